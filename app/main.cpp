@@ -1,4 +1,7 @@
+#include "ComponentList.h"
+
 int main(int, char**)
 {
+    InstallComponentList();
     return 0;
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Event;
+class Listener;
+class BoxCollider;
+
+// The two global listener maps. Logic components subscribe under their owner's id in Initialize and are
+// unsubscribed (the whole id) by their Shutdown and destructor; both maps are cleared when a level ends.
+class EventHub
+{
+public:
+    using ListenerVector = std::vector<Listener*>;
+
+    // Lives from first use until process exit, so the collision system may keep its address.
+    static EventHub& Get();
+
+    // Appends the listener under the id, creating the entry when needed; twice subscribed, twice called.
+    void Subscribe(unsigned ownerId, Listener* listener);
+    // Erases the id with every listener filed under it; an absent id is harmless.
+    void Unsubscribe(unsigned ownerId);
+
+    // Calls OnCollision(other) on every logic component filed under the id, in subscription order. The
+    // look-up leaves an empty entry for an id that had none.
+    void NotifyCollision(unsigned ownerId, BoxCollider* other);
+    // Calls OnEvent on the listeners filed under the event's raw type name; adds no entry.
+    void Dispatch(Event* event);
+    // Empties EventTypeMap, then ListenerMap.
+    void Clear();
+
+    // Keyed by the raw run-time type name of the event class.
+    std::map<std::string, ListenerVector, std::less<>> EventTypeMap;
+    std::map<unsigned, ListenerVector> ListenerMap;
+
+private:
+    EventHub() = default;
+    // Handlers may subscribe, unsubscribe or destroy listeners while a delivery runs: deliveries walk a
+    // snapshot and skip listeners that left the live vector meanwhile. Snapshots are reused per nesting depth
+    // so steady-state delivery does not allocate.
+    ListenerVector& TakeSnapshot(const ListenerVector& live);
+    std::vector<ListenerVector> mSnapshots;
+    size_t mDepth = 0;
+    template <typename Lookup, typename Call>
+    void Deliver(const ListenerVector& live, Lookup lookup, Call call);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "IComp.h"
+#include "math/Color.h"
+
+class ShaderProgram;
+class Model;
+
+// Base of the components that draw themselves. Slots: the fifteen of IComp, then Draw as the sixteenth.
+// Concrete classes set mProgram, mModel and mbVisible in their constructors.
+class renderable : public IComp
+{
+public:
+    TypeNode* RegisterType() override;
+    ~renderable() override = default;
+    // Registers with the render manager under the owner's space.
+    void Initialize() override;
+    void Shutdown() override;
+    virtual void Draw() = 0;
+
+    static TypeNode* StaticRegisterType();
+
+    // Draws now, or queues a partially visible component for its space's sorted pass.
+    void Submit();
+    // Inspector rows of the shared fields; true when one changed.
+    bool EditCommon();
+    // "mbVisible", "mbEmitOutline", "mbPartiallyVisible" and "mModColor".
+    void ToJsonCommon(nlohmann::json& record) const;
+    void FromJsonCommon(const nlohmann::json& record);
+
+    ShaderProgram* mProgram = nullptr;
+    Model* mModel = nullptr;
+    Color mModColor{1.0f, 1.0f, 1.0f, 1.0f};
+    bool mbVisible = false;
+    bool mbPartiallyVisible = false;
+    bool mbEmitOutline = false;
+};
