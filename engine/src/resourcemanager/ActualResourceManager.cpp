@@ -1,0 +1,217 @@
+#include "resourcemanager/ActualResourceManager.h"
+
+#include "resourcemanager/importer/AnimImporter.h"
+#include "resourcemanager/importer/DummyImporter.h"
+#include "resourcemanager/importer/FolderImporter.h"
+#include "resourcemanager/importer/SoundImporter.h"
+#include "resourcemanager/importer/TextImporter.h"
+#include "resourcemanager/importer/TextureImporter.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+namespace
+{
+ActualResourceManager* sInstance = nullptr;
+}
+
+ActualResourceManager::ActualResourceManager()
+{
+    mImporters[KIND_TEXTURE] = new TextureImporter();
+    mImporters[KIND_FOLDER] = new FolderImporter();
+    mImporters[KIND_ANIM] = new AnimImporter();
+    mImporters[KIND_NONE] = new DummyImporter();
+    mImporters[KIND_SOUND] = new SoundImporter();
+    mImporters[KIND_FONT] = new TextImporter();
+}
+
+ActualResourceManager::~ActualResourceManager()
+{
+    UnloadAll();
+    // Nothing is registered any more, so these release nothing through the importers.
+    for (auto& [key, handle] : mUnregistered)
+        delete handle;
+    mUnregistered.clear();
+    for (int kind : {KIND_TEXTURE, KIND_FOLDER, KIND_ANIM, KIND_NONE, KIND_SOUND, KIND_FONT})
+        delete mImporters[kind];
+    mImporters.clear();
+    mResources.clear();
+    mNames.clear();
+    mReferenced.clear();
+    if (sInstance == this)
+        sInstance = nullptr;
+}
+
+ActualResourceManager** ActualResourceManager::GetInstance()
+{
+    if (sInstance == nullptr)
+        sInstance = new ActualResourceManager();
+    return &sInstance;
+}
+
+ActualResourceManager* ActualResourceManager::Existing()
+{
+    return sInstance;
+}
+
+void* ActualResourceManager::InstanceAddress()
+{
+    return GetInstance();
+}
+
+ISystem* ActualResourceManager::AsSystem()
+{
+    return nullptr;
+}
+
+int ActualResourceManager::GetResourceType(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::string extension = dot == std::string::npos ? path : path.substr(dot + 1);
+    if (extension == "png" || extension == "jpg" || extension == "bmp")
+        return KIND_TEXTURE;
+    if (extension == "anim")
+        return KIND_ANIM;
+    if (extension == "ogg" || extension == "mp3" || extension == "wav")
+        return KIND_SOUND;
+    if (extension == "ttf")
+        return KIND_FONT;
+    if (!extension.empty() && extension[0] == '/')
+        return KIND_FOLDER;
+    return KIND_NONE;
+}
+
+Importer* ActualResourceManager::GetImporter(int kind)
+{
+    if (kind < KIND_TEXTURE || kind > KIND_FONT)
+        kind = KIND_NONE;
+    return mImporters[kind];
+}
+
+IResource* ActualResourceManager::FindResource(const std::string& path)
+{
+    const auto kind = mResources.find(GetResourceType(path));
+    if (kind == mResources.end())
+        return nullptr;
+    const auto found = kind->second.find(path);
+    return found == kind->second.end() ? nullptr : found->second;
+}
+
+IResource* ActualResourceManager::Load(int* count, const std::string& path)
+{
+    const int kind = GetResourceType(path);
+    Importer* importer = GetImporter(kind);
+    if (kind == KIND_FOLDER)
+        return importer->Import(nullptr, path, count);
+
+    IResource* registered = FindResource(path);
+    IResource* handle = nullptr;
+    if (registered != nullptr)
+    {
+        // Loaded before: reload into the same handle, which components and atlas pages may hold.
+        importer->Unload(path);
+        importer->Import(registered, path, count);
+        registered->RefreshStat();
+        handle = registered;
+    }
+    else
+    {
+        handle = importer->Import(nullptr, path, count);
+        mResources[kind][path] = handle; // a failed import is registered as null
+    }
+    std::vector<std::string>& names = mNames[kind];
+    if (std::find(names.begin(), names.end(), path) == names.end())
+        names.push_back(path);
+    return handle;
+}
+
+void ActualResourceManager::Unload(const std::string& path)
+{
+    const int kind = GetResourceType(path);
+    auto& map = mResources[kind];
+    const auto found = map.find(path);
+    if (found == map.end())
+        return;
+    std::vector<std::string>& names = mNames[kind];
+    names.erase(std::remove(names.begin(), names.end(), path), names.end());
+    // The handle's destructor releases its payload through the importer, which finds it by path: the
+    // entry must still be registered here.
+    delete found->second;
+    map.erase(path);
+}
+
+void ActualResourceManager::UnloadAll()
+{
+    for (int kind = KIND_NONE; kind <= KIND_FONT; ++kind)
+    {
+        const auto paths = mResources[kind];
+        for (const auto& [path, handle] : paths)
+            Unload(path);
+    }
+}
+
+int ActualResourceManager::LoadList(const std::string& listPath)
+{
+    const std::size_t slash = listPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : listPath.substr(0, slash + 1);
+    std::ifstream file(listPath);
+    if (!file.is_open())
+    {
+        std::cout << "Unable to open file";
+        return 0;
+    }
+    int sum = 0;
+    std::string line;
+    while (std::getline(file, line))
+    {
+        // Lists written on Windows end their lines in CR LF.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        int count = 0;
+        Load(&count, folder + line);
+        sum += count;
+    }
+    return sum;
+}
+
+int ActualResourceManager::LoadAll()
+{
+    LoadList(LOADING_SCREEN_LIST);
+    if (mLoadingScreenFrame)
+        mLoadingScreenFrame(LOADING_SCREEN_LEVEL);
+    LoadList(SOUNDS_LIST);
+    return LoadList(MAIN_LIST);
+}
+
+void ActualResourceManager::ReloadChanged()
+{
+    for (int kind = KIND_NONE; kind <= KIND_FONT; ++kind)
+    {
+        const auto paths = mResources[kind];
+        for (const auto& [path, handle] : paths)
+        {
+            // Failed imports have no handle to reload into; a file that cannot be read now is left alone.
+            struct stat now;
+            if (handle == nullptr || stat(path.c_str(), &now) != 0)
+                continue;
+            if (now.st_mtime == handle->mStat.st_mtime)
+                continue;
+            Importer* importer = GetImporter(kind);
+            importer->Unload(path);
+            int scratch = 0;
+            importer->Import(FindResource(path), path, &scratch);
+            handle->RefreshStat();
+        }
+    }
+}
+
+void ActualResourceManager::MarkReferenced(const std::string& name)
+{
+    mReferenced.insert(name);
+}
+
+void ActualResourceManager::SetLoadingScreenFrame(std::function<void(const std::string& levelName)> frame)
+{
+    mLoadingScreenFrame = std::move(frame);
+}

@@ -1,0 +1,83 @@
+#include "resourcemanager/importer/TextureImporter.h"
+
+#include "graphics/TextureDevice.h"
+#include "resourcemanager/ActualResourceManager.h"
+
+#include <cstdio>
+#include <iostream>
+#include <stb_image.h>
+
+IResource* TextureImporter::Import(IResource* existing, const std::string& path, int* count)
+{
+    if (count != nullptr)
+        *count = 1;
+    return LoadNow(path, existing);
+}
+
+TResource<Texture>* TextureImporter::LoadNow(const std::string& path, IResource* existing)
+{
+    auto* handle =
+        existing != nullptr ? static_cast<TResource<Texture>*>(existing) : new TResource<Texture>(path);
+    DecodedImage image = Decode(path);
+    image.mHandle = handle;
+    Upload(handle, image, false);
+    return handle;
+}
+
+DecodedImage TextureImporter::Decode(const std::string& path)
+{
+    DecodedImage image;
+    stbi_set_flip_vertically_on_load(1);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return image;
+    int width = 0, height = 0, channels = 0;
+    if (stbi_info_from_file(file, &width, &height, &channels) != 0)
+    {
+        // Grey and grey-alpha images are expanded, so an upload never reads past the pixels.
+        const int wanted = channels == 3 ? 3 : 4;
+        image.mPixels = stbi_load_from_file(file, &width, &height, &channels, wanted);
+        if (image.mPixels != nullptr)
+        {
+            image.mWidth = width;
+            image.mHeight = height;
+            image.mChannels = wanted;
+        }
+    }
+    std::fclose(file);
+    return image;
+}
+
+void TextureImporter::Upload(TResource<Texture>* handle, DecodedImage& image, bool clampToEdge)
+{
+    if (image.mPixels == nullptr)
+        std::cerr << "Error when loading texture from file: " << handle->mName << std::endl;
+    TextureDevice& device = TextureDevice::Current();
+    if (Texture* old = handle->mPayload)
+    {
+        device.DeleteTexture(old->mId);
+        delete old;
+    }
+    auto* texture = new Texture();
+    handle->mPayload = texture;
+    const bool nearest = handle->mName.find("Shadow") != std::string::npos;
+    texture->mId = device.CreateImageTexture(image.mPixels, image.mWidth, image.mHeight, image.mChannels,
+                                             nearest, clampToEdge);
+    texture->mHeight = image.mHeight;
+    texture->mWidth = image.mWidth;
+    if (image.mPixels != nullptr)
+        stbi_image_free(image.mPixels);
+    image.mPixels = nullptr;
+}
+
+void TextureImporter::Unload(const std::string& path)
+{
+    ActualResourceManager* manager = ActualResourceManager::Existing();
+    auto* handle =
+        manager != nullptr ? static_cast<TResource<Texture>*>(manager->FindResource(path)) : nullptr;
+    if (handle == nullptr || handle->mPayload == nullptr)
+        return;
+    TextureDevice::Current().DeleteTexture(handle->mPayload->mId);
+    delete handle->mPayload;
+    handle->mPayload = nullptr;
+}

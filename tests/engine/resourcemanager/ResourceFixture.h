@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Singleton.h"
+#include "common/FakeTextureDevice.h"
+#include "common/ScratchDir.h"
+#include "resourcemanager/ActualResourceManager.h"
+#include "resourcemanager/Texture.h"
+
+#include <gtest/gtest.h>
+
+// A scratch tree laid out like the game's: the working directory "run" beside "Resources", so paths read
+// "..//Resources//..." as in the shipped lists. Uploads go to a fake device; each test gets a fresh manager.
+class ResourceFixture : public ::testing::Test
+{
+protected:
+    ResourceFixture() : mRun((mDir.WriteText("run/.keep", ""), mDir.Path() / "run")) {}
+    ~ResourceFixture() override { DestroySingleton<ActualResourceManager>(); }
+
+    ActualResourceManager& Manager() { return **ActualResourceManager::GetInstance(); }
+    // Writes below Resources/ and returns the game's name for the file ("..//Resources//" + relative).
+    std::string Png(const std::string& relative, int width = 2, int height = 2, int channels = 4)
+    {
+        WriteTestPng((mDir.Path() / "Resources" / relative).string(), width, height, channels);
+        return "..//Resources//" + relative;
+    }
+    std::string Text(const std::string& relative, const std::string& text)
+    {
+        mDir.WriteText("Resources/" + relative, text);
+        return "..//Resources//" + relative;
+    }
+    const FakeTextureDevice::Image* Uploaded(IResource* handle)
+    {
+        auto* texture = static_cast<TResource<Texture>*>(handle)->Get();
+        return texture != nullptr ? mDevice.Find(texture->mId) : nullptr;
+    }
+
+    FakeTextureDevice mDevice;
+    ScratchDir mDir;
+    ScopedWorkingDir mRun;
+};
