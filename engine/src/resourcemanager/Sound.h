@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/audio/SoundHandles.h"
+
 #include <string>
 
 // A sound created by the sound system, with the path it was made from.
 struct Sound
 {
-    std::uint32_t mSound = 0; // the sound system's handle; 0 for none
+    SoundHandle mSound; // empty for none
     std::string mPath;
 };
