@@ -4,7 +4,7 @@
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libglew-dev libfreetype-dev \
             nlohmann-json3-dev libimgui-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth libgl1-mesa-dri
+            xvfb xauth libgl1-mesa-dri x11-utils
 JOBS     := $(shell nproc)
 BUILD    := build
 XVFB     := xvfb-run -a -s "-screen 0 1920x1080x24"

@@ -1,0 +1,327 @@
+#include "Engine.h"
+
+#include "Config.h"
+#include "EventHub.h"
+#include "Factory.h"
+#include "GameClass.h"
+#include "GameHooks.h"
+#include "InputHandler.h"
+#include "LogicManager.h"
+#include "TimeManager.h"
+#include "Window.h"
+#include "audio/AudioManager.h"
+#include "graphics/text/TextManager.h"
+#include "level/GameStateManager.h"
+#include "level/Level.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/os/SwapInterval.h"
+#include "statemachine/StateManager.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <iostream>
+
+namespace
+{
+void Call(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+// Hook points: each stands for the step its comment names, for a system that is not in the engine yet.
+void InitRenderManager() {}   // RenderManager created and initialised
+void InitParticleManager() {} // ParticleManager initialised
+void LoadAllResources() {}    // ActualResourceManager::LoadAll: lists, the loading-screen frame
+bool UpdateBackgroundLoader() // MultithreadedLoader::Update: true once every texture is in;
+{                             // nothing loads in the background yet, so it is done at once
+    return true;
+}
+void QueueLoadingArcs() {}        // two RenderManager::DrawCircle arcs of the share of textures loaded
+void UpdateSpacePartitioning() {} // SpacePartitioning::Update: grid cells that came into view
+void InitializeSpaceObjects() {}  // SpaceList::InitializeObjects on the level's space list
+void GatherRenderables() {}       // RenderManager Update: the visible renderables per space
+void UpdateRenderables() {}       // RenderManager::UpdateRenderables
+void UpdateParticles() {}         // ParticleSystem::UpdateParticles of each particle system
+void ClearCameraMap() {}          // SpacePartitioning's cameras per space emptied
+void DeleteSpaces() {}            // every Space of GameClass mSpaces deleted, last to first
+void DeleteDestroyedObjects() {}  // each space deletes last frame's destroyed objects
+void ShutdownParticleManager() {} // ParticleManager list emptied, its shader program deleted
+void ShutdownRenderManager() {}   // RenderManager's five shader programs deleted
+void UnloadAllResources() {}      // ActualResourceManager::UnloadAll, then the manager deleted
+void DeleteParticleManager() {}   // ParticleManager deleted
+void DeleteCamera() {}            // the Camera system deleted
+void SaveSpineData() {}           // SpineDataSaver::Save writes the budgets file; the saver deleted
+
+void EndLoading()
+{
+    (*GameClass::GetInstance())->mbLoading = false;
+    DEBUG_LINES = false;
+    if (!EDITOR)
+        (*GameStateManager::GetInstance())->RequestLevel(STARTING_LEVEL);
+}
+
+void LoadingPhase()
+{
+    // Without FAST_LOAD every texture was loaded before the first frame, so loading is over at once.
+    if (!FAST_LOAD || UpdateBackgroundLoader())
+    {
+        EndLoading();
+        return;
+    }
+    DEBUG_LINES = true;
+    QueueLoadingArcs();
+}
+
+void SetUpAudio()
+{
+    AudioManager& audio = **AudioManager::GetInstance();
+    if (!audio.SetUp())
+        std::cerr << "No sound system; the game runs silently" << std::endl;
+    audio.StartEmitters();
+}
+
+bool InitSdl()
+{
+    // Sound is optional: a machine without a sound device still plays, silently.
+    const Uint32 required = SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO;
+    if (SDL_Init(required) != 0)
+    {
+        std::cerr << "Could not initialise SDL: " << SDL_GetError() << std::endl;
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        std::cerr << "Could not open audio: " << SDL_GetError() << std::endl;
+    return true;
+}
+} // namespace
+
+namespace Engine
+{
+bool Init(Window& window)
+{
+    if (!InitSdl())
+        return false;
+
+    // On X11 the window's visual is chosen when it is created, so the context attributes come first.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    window.mbFullScreen = FULL_SCREEN;
+    int width = 1600;
+    int height = 900;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (FULL_SCREEN)
+    {
+        SDL_DisplayMode mode{};
+        if (SDL_GetCurrentDisplayMode(0, &mode) == 0)
+        {
+            width = mode.w;
+            height = mode.h;
+        }
+        flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_OPENGL;
+    }
+    window.mHandle =
+        SDL_CreateWindow("Tarkel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window.mHandle == nullptr)
+    {
+        std::cerr << "Could not create the window: " << SDL_GetError() << std::endl;
+        return false;
+    }
+    window.SetSize(width, height);
+
+    window.mContext = SDL_GL_CreateContext(window.mHandle);
+    if (window.mContext == nullptr)
+    {
+        std::cerr << "Could not create the OpenGL context: " << SDL_GetError() << std::endl;
+        return false;
+    }
+    SetSwapInterval(0);
+    glewExperimental = GL_TRUE;
+    const GLenum glew = glewInit();
+    // Under EGL GLEW answers "no GLX display" although every entry point loaded.
+    if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
+    {
+        std::cerr << "Could not initialise GLEW: " << glewGetErrorString(glew) << std::endl;
+        return false;
+    }
+    if (VSYNC)
+        SetVSync(true);
+
+    InitRenderManager();
+    (*PhysicsSystem::GetInstance())->Initialize();
+    (*CollisionSystem::GetInstance())->Initialize();
+    SetUpAudio();
+    (*Factory::GetInstance())->RegisterAllComponents();
+    (*StateManager::GetInstance())->Initialize();
+    Call(Hooks().mMenuInitialize);
+    InitParticleManager();
+    (*TextManager::GetInstance())->Initialize();
+    LoadAllResources();
+    return true;
+}
+
+void BeginLevel()
+{
+    GameStateManager& states = **GameStateManager::GetInstance();
+    if (Level* level = states.FindLevel(states.mCurrent))
+        states.mCurrentLevel = level;
+    // Whatever blocked events belonged to the level that ended.
+    (*GameClass::GetInstance())->mbEventsBlocked = false;
+    if (states.mCurrentLevel == nullptr)
+        return;
+    states.mCurrentLevel->Initialize();
+    (*InputHandler::GetInstance())->Reset();
+    states.mCurrentLevel->Load();
+    InitializeSpaceObjects();
+    Call(Hooks().mCameraLogicInitialize);
+}
+
+void RunFrame()
+{
+    GameStateManager& states = **GameStateManager::GetInstance();
+    GameClass& game = **GameClass::GetInstance();
+    TimeManager& time = **TimeManager::GetInstance();
+    Level* level = states.mCurrentLevel;
+
+    if (game.mbLoading)
+        LoadingPhase();
+
+    time.mFrameStart = time.GetTime();
+
+    (*InputHandler::GetInstance())->Update();
+    UpdateSpacePartitioning();
+    if (game.mbEventsBlocked)
+        states.PollQuit();
+    else
+        states.PollEvents();
+
+    if (!game.mbPaused)
+    {
+        if (!game.mbEditorMode)
+        {
+            if (CurrentLevelName == "LevelWithSpaces")
+                Call(Hooks().mCameraLogicUpdate);
+            if (!states.mbMenuMode)
+            {
+                (*PhysicsSystem::GetInstance())->Update();
+                (*CollisionSystem::GetInstance())->Update();
+                (*StateManager::GetInstance())->Update();
+            }
+            else
+                Call(Hooks().mMenuUpdate);
+            (*LogicManager::GetInstance())->Update();
+            GatherRenderables();
+        }
+        (*AudioManager::GetInstance())->Update();
+        if (!states.mbMenuMode)
+        {
+            UpdateRenderables();
+            UpdateParticles();
+        }
+        if (level != nullptr)
+        {
+            level->Update();
+            if (states.mNext != LEVEL_QUIT)
+                level->Render();
+        }
+        if (game.mbResetRequested && level != nullptr)
+        {
+            game.mbResetRequested = false;
+            level->Free();
+            ClearCameraMap();
+            game.mbRegionsFromTemp = true;
+            DeleteSpaces();
+            (*InputHandler::GetInstance())->Reset();
+            level->Load();
+            InitializeSpaceObjects();
+            if (CurrentLevelName == "LevelWithSpaces")
+                Call(Hooks().mCameraLogicInitialize);
+        }
+    }
+
+    DeleteDestroyedObjects();
+    time.LimitFrame();
+    Call(Hooks().mMenuEndFrame);
+}
+
+void EndLevel()
+{
+    GameStateManager& states = **GameStateManager::GetInstance();
+    if (states.mCurrentLevel != nullptr)
+    {
+        states.mCurrentLevel->Free();
+        EventHub::Get().Clear();
+        states.mCurrentLevel->Unload();
+    }
+    if (states.mNext == LEVEL_BY_NAME)
+        states.mNext = LEVEL_GAME;
+    states.mCurrent = states.mNext;
+}
+
+void MainLoop()
+{
+    GameStateManager& states = **GameStateManager::GetInstance();
+    while (states.mbRunning && states.mCurrent != LEVEL_QUIT)
+    {
+        BeginLevel();
+        while (states.mCurrent == states.mNext)
+            RunFrame();
+        EndLevel();
+    }
+}
+
+void Shutdown(Window* window, GameStateManager* states)
+{
+    if (states != nullptr)
+    {
+        for (Level* level : states->mLevels)
+            delete level;
+        states->mLevels.clear();
+        states->mLevelIds.clear();
+        states->mCurrentLevel = nullptr;
+        if (*GameStateManager::GetInstance() == states)
+            DestroySingleton<GameStateManager>();
+        else
+            delete states;
+    }
+    ShutdownParticleManager();
+    Call(Hooks().mCameraLogicShutdown);
+    (*PhysicsSystem::GetInstance())->Shutdown();
+    ShutdownRenderManager();
+    (*CollisionSystem::GetInstance())->ClearLists();
+    DestroySingleton<InputHandler>();
+    DestroySingleton<PhysicsSystem>();
+    DestroySingleton<CollisionSystem>();
+    DestroySingleton<Factory>();
+    UnloadAllResources();
+    DeleteParticleManager();
+    DestroySingleton<StateManager>();
+    DestroySingleton<TimeManager>();
+    DeleteCamera();
+    SaveSpineData();
+    DestroySingleton<TextManager>();
+    AudioManager& audio = **AudioManager::GetInstance();
+    audio.StopAll();
+    audio.ReleaseSystem();
+    audio.ReleaseChannels();
+    DestroySingleton<AudioManager>();
+
+    // The context goes last, so every GL object above was released while it was still current.
+    if (window != nullptr && window->mContext != nullptr)
+    {
+        SDL_GL_MakeCurrent(window->mHandle, nullptr);
+        SDL_GL_DeleteContext(window->mContext);
+        window->mContext = nullptr;
+    }
+}
+} // namespace Engine
+
+void SetVSync(bool on)
+{
+    SetSwapInterval(on ? 1 : 0);
+}

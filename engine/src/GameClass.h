@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ISystem.h"
+#include "Singleton.h"
+
+class GameObject;
+class Shadow;
+class SpaceList;
+class Window;
+
+// The application record: the window, the current level's spaces, the text language and the flags that
+// steer the frame loop. Created first by main and never destroyed.
+class GameClass : public ISystem
+{
+public:
+    GameClass();
+    ~GameClass() override;
+    static GameClass** GetInstance() { return SingletonAddress<GameClass>(); }
+    void* InstanceAddress() override { return GetInstance(); }
+    ISystem* Instance() override { return *GetInstance(); }
+
+    // Pausing stops every sound; resuming restarts the emitters.
+    void SetPaused(bool paused);
+
+    bool mbEditorMode = false;
+    bool mbEventsBlocked = false;
+    bool mbRegionsFromTemp = false;
+    bool mbResetRequested = false;
+    bool mbLoading = true;
+    Window* mWindow = nullptr;
+    SpaceList* mSpaces = nullptr;
+    int mLanguage = 0;
+    const char* mLanguageNames[3] = {"English", "Spanish", "Basque"};
+    GameObject* mPlayer = nullptr;
+    Shadow* mPlayerShadow = nullptr;
+    bool mbPlayerInWater = false;
+    bool mbPaused = false;
+};

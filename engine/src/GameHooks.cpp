@@ -1,0 +1,7 @@
+#include "GameHooks.h"
+
+GameHooks& Hooks()
+{
+    static GameHooks hooks;
+    return hooks;
+}

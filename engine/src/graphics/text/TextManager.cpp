@@ -1,0 +1,6 @@
+#include "graphics/text/TextManager.h"
+
+const char* TextManager::GetText(int) const
+{
+    return nullptr;
+}

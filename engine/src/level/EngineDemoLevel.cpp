@@ -1,0 +1,97 @@
+#include "level/EngineDemoLevel.h"
+
+#include "Config.h"
+#include "GameClass.h"
+#include "InputHandler.h"
+#include "LogicManager.h"
+#include "TimeManager.h"
+#include "Window.h"
+#include "audio/AudioManager.h"
+#include "graphics/ScreenPass.h"
+#include "level/GameStateManager.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
+#include "statemachine/StateManager.h"
+
+#include <SDL.h>
+#include <cstring>
+
+namespace
+{
+constexpr int kEditorKeySlot = 'b';
+
+// Hook points for systems that are not in the engine yet; each names the step it stands for.
+void InitializeCamera() {}         // Camera system Initialize
+void ResetMaxHeight() {}           // RenderManager's mMaxHeight := 0 before the level file sets it
+void LoadLevelFile() {}            // Serializer::LoadLevel(CurrentLevelName, mSpaceList)
+void CreateSpaceList(Level&) {}    // mSpaceList := a new, empty SpaceList
+void DeleteSpaceList(Level&) {}    // delete mSpaceList
+void DrawSpaces() {}               // RenderManager::DrawSpaces(GameClass mSpaces)
+void DrawComposedScene() {}        // RenderManager::DrawScreenQuad with the level framebuffer's texture
+void FlushCameraDebugLines() {}    // RenderManager::FlushDebugLines for each camera with mbDrawDebug
+void ClearRenderRegistrations() {} // RenderManager's per-space renderables and cameras emptied
+} // namespace
+
+void EngineDemoLevel::Load()
+{
+    TimeManager& time = **TimeManager::GetInstance();
+    time.mTargetFps = 60.0;
+    time.mbLimitFrames = true;
+    time.mDeltaTime = 0.1;
+    InitializeCamera();
+    ResetMaxHeight();
+    (*GameStateManager::GetInstance())->mbMenuMode = CurrentLevelName == "Testing";
+    LoadLevelFile();
+    (*PhysicsSystem::GetInstance())->Initialize();
+    (*CollisionSystem::GetInstance())->Initialize();
+    (*AudioManager::GetInstance())->StartEmitters();
+}
+
+void EngineDemoLevel::Initialize()
+{
+    CreateSpaceList(*this);
+    GameClass& game = **GameClass::GetInstance();
+    game.mSpaces = mSpaceList;
+    game.mbEditorMode = false;
+}
+
+void EngineDemoLevel::Update()
+{
+    if (EDITOR && (*InputHandler::GetInstance())->mKeyCurrent[kEditorKeySlot])
+        (*GameStateManager::GetInstance())->mNext = LEVEL_EDITOR;
+    SDL_Window* handle = (*GameClass::GetInstance())->mWindow->mHandle;
+    // SDL copies the title on every set; compare first to keep the frame free of allocation.
+    if (handle != nullptr && std::strcmp(SDL_GetWindowTitle(handle), "Tarkel") != 0)
+        SDL_SetWindowTitle(handle, "Tarkel");
+}
+
+void EngineDemoLevel::Render()
+{
+    const Window& window = *(*GameClass::GetInstance())->mWindow;
+    DrawSpaces();
+    ScreenPass::BindDefaultFramebuffer();
+    ScreenPass::ApplyWindowViewport(window);
+    ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+    ScreenPass::SetBlending(false);
+    ScreenPass::ApplyLetterbox(window);
+    DrawComposedScene();
+    FlushCameraDebugLines();
+    ScreenPass::SetBlending(true);
+    SDL_GL_SwapWindow(window.mHandle);
+    (*TimeManager::GetInstance())->LimitFrame();
+}
+
+void EngineDemoLevel::Free()
+{
+    ClearRenderRegistrations();
+    (*LogicManager::GetInstance())->Shutdown();
+    (*AudioManager::GetInstance())->StopAll();
+    (*StateManager::GetInstance())->Shutdown();
+}
+
+void EngineDemoLevel::Unload()
+{
+    DeleteSpaceList(*this);
+    mSpaceList = nullptr;
+    (*GameClass::GetInstance())->mSpaces = nullptr;
+}

@@ -1,0 +1,71 @@
+#include "level/editor/Editor.h"
+
+#include "GameClass.h"
+#include "LogicManager.h"
+#include "TimeManager.h"
+#include "Window.h"
+#include "graphics/ScreenPass.h"
+#include "level/GameStateManager.h"
+
+#include <SDL.h>
+
+namespace
+{
+// Hook points for parts of the editor and the systems it draws with; each names the step it stands for.
+void CreateSpaceList(Level&) {} // mSpaceList := a new SpaceList; an empty CurrentLevelName takes entry 7
+                                // of the scanned level names
+void LoadLevelFile() {}         // Serializer::LoadLevel(CurrentLevelName, mSpaceList) -> EditorObjects
+void RunEditor() {}             // the editor's tools, selection, gizmos and autosave
+void DrawEditorView() {}        // RenderManager::DrawEditor, ParticleManager::Draw, FlushDebugLines
+void DrawEditorWindows() {}     // the editor's ImGui windows, wireframe switch, DebugDraw of the selection
+void DeleteSpaceList(Level&) {} // delete mSpaceList
+} // namespace
+
+void Editor::Load()
+{
+    TimeManager& time = **TimeManager::GetInstance();
+    time.mTargetFps = 60.0;
+    time.mbLimitFrames = true;
+    time.mDeltaTime = 0.1;
+    LoadLevelFile();
+}
+
+void Editor::Initialize()
+{
+    GameClass& game = **GameClass::GetInstance();
+    game.mbEditorMode = true;
+    (*GameStateManager::GetInstance())->mbMenuMode = false;
+    CreateSpaceList(*this);
+    game.mSpaces = mSpaceList;
+}
+
+void Editor::Update()
+{
+    TimeManager& time = **TimeManager::GetInstance();
+    time.mFrameStart = time.GetTime();
+    RunEditor();
+}
+
+void Editor::Render()
+{
+    const Window& window = *(*GameClass::GetInstance())->mWindow;
+    ScreenPass::ApplyWindowViewport(window);
+    ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+    ScreenPass::ApplyLetterbox(window);
+    DrawEditorView();
+    ScreenPass::ApplyWindowViewport(window);
+    DrawEditorWindows();
+    SDL_GL_SwapWindow(window.mHandle);
+    (*TimeManager::GetInstance())->LimitFrame();
+}
+
+void Editor::Free()
+{
+    (*LogicManager::GetInstance())->Shutdown();
+}
+
+void Editor::Unload()
+{
+    DeleteSpaceList(*this);
+    mSpaceList = nullptr;
+}

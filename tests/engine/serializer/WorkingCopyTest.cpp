@@ -1,0 +1,73 @@
+#include "serializer/Serializer.h"
+
+#include "common/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A run folder beside Resources/, as the game runs.
+class WorkingCopyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mResources = fs::path(mRoot.Path()) / "Resources";
+        fs::create_directories(mResources / "Levels" / "Grids" / "Level");
+        fs::create_directories(fs::path(mRoot.Path()) / "run");
+        std::ofstream(mResources / "Levels" / "Level.json") << "new";
+        std::ofstream(mResources / "Levels" / "Grids" / "Level" / "0_0.json") << "cell";
+        mCwd = std::make_unique<ScopedCurrentDir>((fs::path(mRoot.Path()) / "run").string());
+    }
+
+    TempDir mRoot;
+    fs::path mResources;
+    std::unique_ptr<ScopedCurrentDir> mCwd;
+    Serializer mSerializer;
+};
+
+TEST_F(WorkingCopyTest, CopyOverwritesKeepsLeftoversAndRemoveDeletesAll)
+{
+    const fs::path current = mResources / "CurrentGame";
+    fs::create_directories(current);
+    std::ofstream(current / "Level.json") << "old";
+    std::ofstream(current / "Leftover.json") << "kept";
+
+    mSerializer.CopyLevelsToCurrentGame();
+    EXPECT_EQ(ReadFile(current / "Level.json"), "new");
+    EXPECT_EQ(ReadFile(current / "Grids" / "Level" / "0_0.json"), "cell");
+    EXPECT_EQ(ReadFile(current / "Leftover.json"), "kept");
+
+    std::ofstream(current / "Level.json") << "edited";
+    mSerializer.CopyCurrentGameToLevels();
+    EXPECT_EQ(ReadFile(mResources / "Levels" / "Level.json"), "edited");
+
+    mSerializer.RemoveCurrentGame();
+    EXPECT_FALSE(fs::exists(current));
+    EXPECT_TRUE(fs::exists(mResources / "Levels" / "Level.json"));
+}
+
+TEST_F(WorkingCopyTest, MissingLevelsFolderIsReportedAndTheRunGoesOn)
+{
+    fs::remove_all(mResources / "Levels");
+    ::testing::internal::CaptureStderr();
+    mSerializer.CopyLevelsToCurrentGame();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("../Resources/Levels"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(mResources / "CurrentGame" / "Level.json"));
+    mSerializer.RemoveCurrentGame(); // nothing to remove is fine
+}
+} // namespace
