@@ -16,6 +16,7 @@
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/os/SwapInterval.h"
+#include "resourcemanager/ActualResourceManager.h"
 #include "statemachine/StateManager.h"
 
 #include <GL/glew.h>
@@ -33,7 +34,6 @@ void Call(const std::function<void()>& hook)
 // Hook points: each stands for the step its comment names, for a system that is not in the engine yet.
 void InitRenderManager() {}   // RenderManager created and initialised
 void InitParticleManager() {} // ParticleManager initialised
-void LoadAllResources() {}    // ActualResourceManager::LoadAll: lists, the loading-screen frame
 bool UpdateBackgroundLoader() // MultithreadedLoader::Update: true once every texture is in;
 {                             // nothing loads in the background yet, so it is done at once
     return true;
@@ -49,10 +49,30 @@ void DeleteSpaces() {}            // every Space of GameClass mSpaces deleted, l
 void DeleteDestroyedObjects() {}  // each space deletes last frame's destroyed objects
 void ShutdownParticleManager() {} // ParticleManager list emptied, its shader program deleted
 void ShutdownRenderManager() {}   // RenderManager's five shader programs deleted
-void UnloadAllResources() {}      // ActualResourceManager::UnloadAll, then the manager deleted
 void DeleteParticleManager() {}   // ParticleManager deleted
 void DeleteCamera() {}            // the Camera system deleted
 void SaveSpineData() {}           // SpineDataSaver::Save writes the budgets file; the saver deleted
+
+// The loading-screen level's one frame inside LoadAll, outside the frame loop.
+void LoadingScreenFrame(const std::string& levelName)
+{
+    CurrentLevelName = levelName;
+    GameStateManager& states = **GameStateManager::GetInstance();
+    if (states.mCurrent == LEVEL_QUIT)
+        return;
+    if (Level* level = states.FindLevel(states.mCurrent))
+        states.mCurrentLevel = level;
+    Level* level = states.mCurrentLevel;
+    if (level == nullptr)
+        return;
+    level->Initialize();
+    (*InputHandler::GetInstance())->Reset();
+    level->Load();
+    InitializeSpaceObjects();
+    UpdateSpacePartitioning();
+    level->Update();
+    level->Render();
+}
 
 void EndLoading()
 {
@@ -161,7 +181,9 @@ bool Init(Window& window)
     Call(Hooks().mMenuInitialize);
     InitParticleManager();
     (*TextManager::GetInstance())->Initialize();
-    LoadAllResources();
+    ActualResourceManager& resources = **ActualResourceManager::GetInstance();
+    resources.SetLoadingScreenFrame(LoadingScreenFrame);
+    resources.LoadAll();
     return true;
 }
 
@@ -298,7 +320,8 @@ void Shutdown(Window* window, GameStateManager* states)
     DestroySingleton<PhysicsSystem>();
     DestroySingleton<CollisionSystem>();
     DestroySingleton<Factory>();
-    UnloadAllResources();
+    (*ActualResourceManager::GetInstance())->UnloadAll();
+    DestroySingleton<ActualResourceManager>();
     DeleteParticleManager();
     DestroySingleton<StateManager>();
     DestroySingleton<TimeManager>();

@@ -36,7 +36,7 @@ public:
     static Factory** GetInstance();
     virtual void* InstanceAddress() { return GetInstance(); }
     virtual ISystem* AsSystem() { return nullptr; }
-    ~Factory();
+    virtual ~Factory();
 
     // The first creator of a name stays; a later one for the same name is deleted.
     void AddCreator(const char* name, ICreator* creator);
