@@ -90,6 +90,13 @@ std::ostream& operator<<(std::ostream& out, const RGBA8& p)
 bool GLContext::Ensure()
 {
     State& s = Get();
+    // A test with a window of its own may have shut SDL down, taking ours with it: make a new one.
+    if (s.context != nullptr && SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    {
+        s.context = nullptr;
+        s.window = nullptr;
+        s.tried = false;
+    }
     if (!s.tried)
     {
         s.tried = true;
@@ -103,6 +110,8 @@ bool GLContext::Ensure()
             s.window = nullptr;
         }
     }
+    if (s.context != nullptr && SDL_GL_GetCurrentContext() != s.context)
+        SDL_GL_MakeCurrent(s.window, s.context);
     return s.context != nullptr;
 }
 

@@ -1,10 +1,9 @@
+#include "common/ScratchDir.h"
 #include "graphics/Shader.h"
 #include "graphics/ShaderProgram.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,11 +23,11 @@ TEST(ShaderStageFromPath, LooksForTheExtensionAnywhere)
 
 TEST(ShaderFolder, ListsEveryEntryInNameOrder)
 {
-    const fs::path dir = fs::temp_directory_path() / ("tarkel_shader_list_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    ScratchDir scratch;
+    const fs::path& dir = scratch.Path();
     fs::create_directories(dir / "sub");
     for (const char* name : {"b.frag", "a.vert", "notes.txt"})
-        std::ofstream(dir / name) << "x";
+        scratch.WriteText(name, "x");
 
     std::vector<std::string> paths;
     ASSERT_TRUE(ListShaderFolder(dir.string() + "//", paths));
@@ -42,5 +41,4 @@ TEST(ShaderFolder, ListsEveryEntryInNameOrder)
 
     EXPECT_FALSE(ListShaderFolder((dir / "missing").string() + "//", paths));
     EXPECT_TRUE(paths.empty());
-    fs::remove_all(dir);
 }

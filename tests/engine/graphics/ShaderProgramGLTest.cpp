@@ -1,11 +1,10 @@
 #include "common/GLContext.h"
+#include "common/ScratchDir.h"
 #include "graphics/GLCheck.h"
 #include "graphics/ShaderProgram.h"
 
 #include <GL/glew.h>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,9 +25,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        mDir = fs::temp_directory_path() / ("tarkel_shaders_" + std::to_string(::getpid()));
-        fs::remove_all(mDir);
-        fs::create_directories(mDir);
+        mDir = mScratch.Path();
     }
     void TearDown() override
     {
@@ -37,9 +34,8 @@ protected:
             p->Delete();
             delete p;
         }
-        fs::remove_all(mDir);
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(mDir / name) << text; }
+    void Write(const std::string& name, const std::string& text) { mScratch.WriteText(name, text); }
     std::string Folder() const { return mDir.string() + "//"; }
     // Builds the program with stderr captured into mLog.
     bool Build(const std::string& folder, ShaderProgram*& out)
@@ -52,6 +48,7 @@ protected:
         return ok;
     }
 
+    ScratchDir mScratch;
     fs::path mDir;
     std::string mLog;
     std::vector<ShaderProgram*> mPrograms;
