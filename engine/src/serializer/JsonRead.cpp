@@ -1,5 +1,6 @@
 #include "JsonRead.h"
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 const nlohmann::json& Member(const nlohmann::json& object, const char* key)
@@ -28,4 +29,18 @@ bool ReadBool(const nlohmann::json& object, const char* key)
     if (value.is_number())
         return value.get<double>() != 0.0;
     return value.get<bool>();
+}
+
+bool ReadRecord(const std::string& path, const std::function<void()>& read)
+{
+    try
+    {
+        read();
+        return true;
+    }
+    catch (const nlohmann::json::exception& error)
+    {
+        std::cerr << path << ": " << error.what() << std::endl;
+        return false;
+    }
 }

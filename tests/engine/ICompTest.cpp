@@ -1,0 +1,130 @@
+#include "GameObject.h"
+#include "common/TestComponents.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <memory>
+
+TEST(ComponentBase, NewComponentDefaultsAndCloneKeepsIdAndProperties)
+{
+    ValueComp a;
+    ValueComp b;
+    EXPECT_TRUE(a.mName.empty());
+    EXPECT_EQ(a.mOwner, nullptr);
+    EXPECT_TRUE(a.mbEnabled);
+    EXPECT_TRUE(a.mProperties.empty());
+    EXPECT_EQ(b.mId, a.mId + 1);
+
+    Property<float> speed("speed", &a.mProperties);
+    speed.value = 2.0f;
+    a.mValue = 7;
+    std::unique_ptr<IComp> copy(a.Clone());
+    auto* clone = dynamic_cast<ValueComp*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->mId, a.mId);
+    EXPECT_EQ(clone->mValue, 7);
+    EXPECT_EQ(clone->mProperties.at("speed"), &speed);
+}
+
+TEST(ComponentProtocol, TypeTestIsOneSidedAcrossBaseAndDerived)
+{
+    GameObject holdsBase;
+    holdsBase.AttachComponent(new BaseBox());
+    EXPECT_EQ(holdsBase.AttachComponent(new DerivedBox()), nullptr);
+    EXPECT_EQ(holdsBase.mComponents.size(), 1u);
+
+    GameObject holdsDerived;
+    auto* derived = holdsDerived.AttachComponent(new DerivedBox());
+    EXPECT_NE(holdsDerived.AttachComponent(new BaseBox()), nullptr);
+    EXPECT_EQ(holdsDerived.GetComponent<BaseBox>(), derived);
+    EXPECT_EQ(holdsDerived.GetComponent<ValueComp>(), nullptr);
+}
+
+TEST(ComponentProtocol, RecordsCarryTheRegisteredTypeName)
+{
+    OtherComp header;
+    nlohmann::json record = {{"_type", "Stale"}};
+    header.ToJson(record);
+    EXPECT_EQ(record, nlohmann::json({{"_type", "OtherComp"}}));
+
+    // Reading the tag-only record back gives a component equal to a fresh one.
+    OtherComp read;
+    read.FromJson(record);
+    OtherComp fresh;
+    EXPECT_TRUE(read.Equals(&fresh));
+
+    DerivedBox derived;
+    nlohmann::json derivedRecord;
+    derived.ToJson(derivedRecord);
+    EXPECT_EQ(derivedRecord["_type"], "DerivedBox");
+    EXPECT_EQ(derived.RegisterType()->mParent->mName, "IComp");
+}
+
+namespace
+{
+// Drives Dear ImGui without a renderer: one fixed window, a mouse we move by hand.
+struct InspectorTest : testing::Test
+{
+    void SetUp() override
+    {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(800, 600);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.IniFilename = nullptr;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    void TearDown() override { ImGui::DestroyContext(); }
+
+    // Runs one frame; returns Edit's result and the rectangle of the last item it drew.
+    bool Frame(IComp* component, bool mouseDown, ImVec2 mouse, ImVec2* lastMin = nullptr,
+               ImVec2* lastMax = nullptr)
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = mouse;
+        io.MouseDown[0] = mouseDown;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 300));
+        ImGui::Begin("Game Object", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
+        const bool changed = component->Edit();
+        if (lastMin != nullptr)
+        {
+            *lastMin = ImGui::GetItemRectMin();
+            *lastMax = ImGui::GetItemRectMax();
+        }
+        ImGui::End();
+        ImGui::Render();
+        return changed;
+    }
+};
+} // namespace
+
+TEST_F(InspectorTest, RemoveButtonOfACollapsedHeaderRemovesTheComponent)
+{
+    struct Case
+    {
+        const char* what;
+        IComp* (*make)();
+    };
+    const Case cases[] = {
+        {"header-only", []() -> IComp* { return new OtherComp(); }},
+        {"logic default", []() -> IComp* { return new SpeedLogic(); }},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject object;
+        IComp* component = object.AttachComponent(c.make());
+        ImVec2 min, max;
+        EXPECT_FALSE(Frame(component, false, ImVec2(-1, -1), &min, &max)) << c.what;
+        EXPECT_NEAR(max.x - min.x, 14.0f, 0.5f) << c.what << ": the last item is the 14 x 14 button";
+        EXPECT_NEAR(min.x, 400.0f - 35.0f, 0.5f) << c.what;
+        const ImVec2 centre((min.x + max.x) / 2, (min.y + max.y) / 2);
+        Frame(component, true, centre);
+        // Pressed on release: Edit deletes the component and still reports no change.
+        EXPECT_FALSE(Frame(component, false, centre)) << c.what;
+        EXPECT_TRUE(object.mComponents.empty()) << c.what;
+    }
+}
