@@ -1,4 +1,5 @@
 #include "Singleton.h"
+#include "common/GLContext.h"
 #include "common/ScratchDir.h"
 #include "graphics/TextureDevice.h"
 #include "resourcemanager/ActualResourceManager.h"
@@ -7,41 +8,15 @@
 #include "resourcemanager/importer/TextureImporter.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace
 {
-// A hidden window with a 3.3 core context, current for the test.
-class TextureDeviceGLTest : public ::testing::Test
+class TextureDeviceGLTest : public GLTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        mWindow = SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-        mContext = SDL_GL_CreateContext(mWindow);
-        ASSERT_NE(mContext, nullptr) << SDL_GetError();
-        glewExperimental = GL_TRUE;
-        glewInit();
-        while (glGetError() != GL_NO_ERROR)
-        {
-        }
-    }
-    void TearDown() override
-    {
-        DestroySingleton<ActualResourceManager>();
-        if (mContext != nullptr)
-            SDL_GL_DeleteContext(mContext);
-        if (mWindow != nullptr)
-            SDL_DestroyWindow(mWindow);
-        SDL_Quit();
-    }
+    void TearDown() override { DestroySingleton<ActualResourceManager>(); }
 
     static int Level0(std::uint32_t id, GLenum what)
     {
@@ -65,9 +40,6 @@ protected:
         glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     }
-
-    SDL_Window* mWindow = nullptr;
-    SDL_GLContext mContext = nullptr;
 };
 
 TEST_F(TextureDeviceGLTest, RgbRowsOfOddWidthArriveUnpadded)
