@@ -1,6 +1,6 @@
 #include "Config.h"
 
-#include "common/TempDir.h"
+#include "common/ScratchDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -152,8 +152,8 @@ TEST_F(ConfigTest, KeyTableIsSortedByKey)
 
 TEST_F(ConfigTest, FileIsReadAndMissingFileKeepsDefaults)
 {
-    TempDir dir;
-    const std::string path = dir.Path() + "/Config.txt";
+    ScratchDir dir;
+    const std::string path = (dir.Path() / "Config.txt").string();
     std::ofstream(path) << "EDITOR = 0\r\nSTARTING_LEVEL = Testing\r\n";
     ::testing::internal::CaptureStderr();
     Config::Load(path);
@@ -163,7 +163,7 @@ TEST_F(ConfigTest, FileIsReadAndMissingFileKeepsDefaults)
 
     SetUp();
     ::testing::internal::CaptureStderr();
-    Config::Load(dir.Path() + "/Missing.txt");
+    Config::Load((dir.Path() / "Missing.txt").string());
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Missing.txt"), std::string::npos);
     EXPECT_TRUE(Current() == kDefaults);
     EXPECT_EQ(STARTING_LEVEL, "");

@@ -1,6 +1,6 @@
 #include "serializer/Serializer.h"
 
-#include "common/TempDir.h"
+#include "common/ScratchDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -30,12 +30,12 @@ protected:
         fs::create_directories(fs::path(mRoot.Path()) / "run");
         std::ofstream(mResources / "Levels" / "Level.json") << "new";
         std::ofstream(mResources / "Levels" / "Grids" / "Level" / "0_0.json") << "cell";
-        mCwd = std::make_unique<ScopedCurrentDir>((fs::path(mRoot.Path()) / "run").string());
+        mCwd = std::make_unique<ScopedWorkingDir>((fs::path(mRoot.Path()) / "run").string());
     }
 
-    TempDir mRoot;
+    ScratchDir mRoot;
     fs::path mResources;
-    std::unique_ptr<ScopedCurrentDir> mCwd;
+    std::unique_ptr<ScopedWorkingDir> mCwd;
     Serializer mSerializer;
 };
 

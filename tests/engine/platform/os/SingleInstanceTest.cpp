@@ -1,6 +1,6 @@
 #include "platform/os/SingleInstance.h"
 
-#include "common/TempDir.h"
+#include "common/ScratchDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ protected:
         mbHadOld = old != nullptr;
         if (mbHadOld)
             mOld = old;
-        setenv("XDG_RUNTIME_DIR", mDir.Path().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", mDir.Path().string().c_str(), 1);
     }
     void TearDown() override
     {
@@ -28,14 +28,14 @@ protected:
             unsetenv("XDG_RUNTIME_DIR");
     }
 
-    TempDir mDir;
+    ScratchDir mDir;
     std::string mOld;
     bool mbHadOld = false;
 };
 
 TEST_F(SingleInstanceTest, LockFileLivesInTheRuntimeFolder)
 {
-    EXPECT_EQ(SingleInstance::LockPath("TarkelGame"), mDir.Path() + "/TarkelGame");
+    EXPECT_EQ(SingleInstance::LockPath("TarkelGame"), (mDir.Path() / "TarkelGame").string());
 }
 
 TEST_F(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstGoes)
