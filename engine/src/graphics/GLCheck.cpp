@@ -1,9 +1,9 @@
 #include "GLCheck.h"
 
+#include "Config.h"
+
 #include <GL/glew.h>
 #include <iostream>
-
-bool gCheckGLError = false;
 
 const char* GLErrorName(unsigned int error)
 {
@@ -26,7 +26,7 @@ const char* GLErrorName(unsigned int error)
 
 void CheckGLError(const char* file, int line)
 {
-    if (!gCheckGLError)
+    if (!CHECK_GL_ERROR)
         return;
     // Without a current context some drivers report an error on every call; the bound keeps this finite.
     for (int i = 0; i < 64; ++i)

@@ -1,10 +1,10 @@
 #include "Model.h"
 
 #include "GLCheck.h"
+#include "platform/os/Assert.h"
 
 #include <GL/glew.h>
 #include <algorithm>
-#include <cassert>
 
 Model::Model(unsigned maxVertices, unsigned maxIndices)
     : mMode(maxVertices == 0 && maxIndices == 0 ? Mode::Dynamic : Mode::FixedSize)
@@ -72,7 +72,8 @@ void Model::AddQuadIndices(unsigned i0, unsigned i1, unsigned i2, unsigned i3, u
 
 void Model::Grow()
 {
-    assert(mMode == Mode::FixedSize);
+    TARKEL_ASSERT(mMode == Mode::FixedSize);
+    // Ignored: a dynamic batch grows its vectors by itself.
     if (mMode != Mode::FixedSize)
         return;
     mVertexCapacity *= 2;

@@ -1,8 +1,10 @@
 #include "graphics/Model.h"
 #include "graphics/FrameBuffer.h"
+#include "platform/os/Assert.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(VertexLayout, MatchesTheAttributePointers)
 {
@@ -56,6 +58,26 @@ TEST(ModelBatch, FixedBatchDoublesBothCapacitiesAndKeepsItsContents)
     EXPECT_EQ(model.mIndexCapacity, 80u);
     EXPECT_EQ(model.mVertexCapacity, 120u);
     EXPECT_EQ(model.IndexData()[40], 40u);
+}
+
+TEST(ModelBatch, GrowOnADynamicBatchAssertsAndChangesNothing)
+{
+    static std::string asked;
+    const AssertDialogHandler previous = SetAssertDialogHandler(
+        [](const char* text)
+        {
+            asked = text;
+            return AssertAnswer::Ignore;
+        });
+    testing::internal::CaptureStdout();
+    Model model;
+    model.Grow();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    SetAssertDialogHandler(previous);
+    EXPECT_NE(printed.find("mMode == Mode::FixedSize"), std::string::npos) << printed;
+    EXPECT_FALSE(asked.empty());
+    EXPECT_EQ(model.mVertexCapacity, 0u);
+    EXPECT_TRUE(model.mFixedVertices.empty());
 }
 
 TEST(ModelBatch, ClearKeepsMaximaAndStorage)

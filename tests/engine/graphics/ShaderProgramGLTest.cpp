@@ -1,3 +1,4 @@
+#include "Config.h"
 #include "common/GLContext.h"
 #include "common/ScratchDir.h"
 #include "graphics/GLCheck.h"
@@ -174,18 +175,18 @@ TEST_F(ShaderProgramGLTest, DeleteReleasesStagesAndProgram)
 TEST_F(ShaderProgramGLTest, CheckGLErrorReadsErrorsOnlyWhenEnabled)
 {
     glEnable(0xFFFF); // INVALID_ENUM
-    gCheckGLError = false;
+    CHECK_GL_ERROR = false;
     testing::internal::CaptureStderr();
     CheckGLError("file.cpp", 12);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     // The error stayed queued and is reported once enabled, then the queue is empty.
-    gCheckGLError = true;
+    CHECK_GL_ERROR = true;
     testing::internal::CaptureStderr();
     CheckGLError("file.cpp", 12);
     CheckGLError("file.cpp", 13);
     const std::string log = testing::internal::GetCapturedStderr();
-    gCheckGLError = false;
+    CHECK_GL_ERROR = false;
     EXPECT_EQ(log, "GL_INVALID_ENUM - file.cpp:12\n");
     EXPECT_STREQ(GLErrorName(GL_INVALID_FRAMEBUFFER_OPERATION), "INVALID_FRAMEBUFFER_OPERATION");
     EXPECT_STREQ(GLErrorName(0x1234), "");
