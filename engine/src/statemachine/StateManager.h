@@ -1,18 +1,60 @@
 #pragma once
 
 #include "ISystem.h"
-#include "Singleton.h"
+#include "statemachine/State.h"
 
-// Runs the state machines of every actor once per frame. No actor type exists yet, so there is nothing
-// to run.
+#include <string>
+#include <vector>
+
+class Actor;
+
+using StateCreator = State* (*)(const char* instanceName);
+
+// Runs every registered Actor once per frame and owns the vocabulary of states: the factory that makes a
+// state from its class name, and the list of names the editor offers. The engine knows no state class; the
+// game fills the factory through its registration hook before Initialize.
 class StateManager : public ISystem
 {
 public:
+    static StateManager** GetInstance();
+    // The instance if it exists, without creating one (for teardown paths).
+    static StateManager* Existing();
+
     TypeNode* RegisterType() override;
-    static StateManager** GetInstance() { return SingletonAddress<StateManager>(); }
-    void Update() override {}
-    void* InstanceAddress() override { return GetInstance(); }
-    ISystem* Instance() override { return *GetInstance(); }
-    // Empties the actor list.
-    virtual void Shutdown() {}
+    ~StateManager() override = default;
+    // Takes the editor's list of state names from the registrations made so far.
+    bool Initialize() override;
+    void Update() override;
+    void* InstanceAddress() override;
+    ISystem* Instance() override;
+    // Forgets every Actor (a level ends); the Actors are not deleted.
+    virtual void Shutdown();
+
+    void AddActor(Actor* actor);
+    void RemoveActor(Actor* actor);
+
+    // A new state of the class registered as typeName (exact, case-sensitive), named instanceName; null when
+    // no such class is registered. The caller owns it until a machine takes it.
+    static State* CreateState(const std::string& typeName, const std::string& instanceName);
+
+    // Registration. A name registered twice keeps its first creator and place.
+    static void AddStateCreator(const std::string& typeName, StateCreator creator);
+    // A name the editor offers; it need not have a creator.
+    static void AddStateName(const std::string& name);
+    // Registers T under its class name, offered by the editor unless editorOffer is false.
+    template <typename T> static void RegisterState(bool editorOffer = true)
+    {
+        const std::string& name = RegisterStateType<T>()->mName;
+        AddStateCreator(name, [](const char* instanceName) -> State* { return new T(instanceName); });
+        if (editorOffer)
+            AddStateName(name);
+    }
+    // The editor names registered so far, in registration order.
+    static const std::vector<std::string>& RegisteredStateNames();
+
+    std::vector<Actor*> mActors;
+    std::vector<std::string> mStateNames;
+
+private:
+    StateManager() = default;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "TypeRegistry.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+class StateMachine;
+class Actor;
+
+// One behaviour of a state machine. Concrete states override the On* hooks; Enter, Exit and Update are the
+// fixed protocol around them and are never overridden.
+class State
+{
+public:
+    explicit State(const char* name);
+    // Copies the name only: a copy belongs to no machine until one takes it.
+    State(const State& other);
+    State& operator=(const State&) = delete;
+
+    virtual TypeNode* RegisterType();
+    virtual ~State() = default;
+    virtual void OnEnter() {}
+    virtual void OnExit() {}
+    virtual void OnUpdate() {}
+    virtual void Enter();
+    virtual void Exit();
+    virtual void Update();
+    virtual void Edit() {}
+    virtual void DebugDraw() {}
+    virtual void FromJson(const nlohmann::json&) {}
+    virtual void ToJson(nlohmann::json&) {}
+    // Null means the state is left out when its machine is copied.
+    virtual State* Clone() { return nullptr; }
+
+    std::string mName;
+    StateMachine* mMachine = nullptr;
+    Actor* mActor = nullptr;
+    float mTimeInState = 0.0f;
+};
+
+// What every state class's RegisterType returns: its class name under "State".
+template <typename T> TypeNode* RegisterStateType()
+{
+    return TypeRegistry::Register(TypeName<T>().c_str(), TypeName<State>().c_str());
+}
