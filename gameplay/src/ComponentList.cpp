@@ -1,6 +1,8 @@
 #include "ComponentList.h"
 
 #include "Factory.h"
+#include "StateList.h"
+#include "statemachine/Actor.h"
 
 // The component types, in the fixed order in which they are registered (and so the order of the editor's
 // component list). A type joins by turning its commented row into code in place, with its header included
@@ -20,7 +22,7 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<BackgroundCamSync>(); // 11
     // factory.Register<SoundEmitter>(); // 12
     // factory.Register<SoundListener>(); // 13
-    // factory.Register<Actor>(); // 14
+    factory.Register<Actor>(); // 14
     // factory.Register<AnimationChange>(); // 15
     // factory.Register<ParticleSystem>(); // 16
     // factory.Register<EnemyLogic>(); // 17
@@ -74,7 +76,8 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<AltarComp>(); // 65
     // factory.Register<SpriteMenuLogic>(); // 66
     // factory.Register<TransitionLevel>(); // 67
-    (void)factory;
+    // States are created by name like components, so they join through the same hook.
+    RegisterStateTypes();
 }
 
 void InstallComponentList()

@@ -98,7 +98,7 @@ StateMachine* Actor::AddStateMachine()
 
 void Actor::ToJson(nlohmann::json& record)
 {
-    record["_type"] = RegisterType()->mName;
+    WriteTypeTag(record);
     nlohmann::json& machines = record["State Machines"];
     for (StateMachine* machine : mStateMachines)
     {

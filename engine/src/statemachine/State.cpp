@@ -6,9 +6,14 @@ State::State(const char* name) : mName(name != nullptr ? name : "unnamed") {}
 
 State::State(const State& other) : mName(other.mName) {}
 
-TypeNode* State::RegisterType()
+TypeNode* State::StaticRegisterType()
 {
     return TypeRegistry::Register(TypeName<State>().c_str(), "NULL");
+}
+
+TypeNode* State::RegisterType()
+{
+    return StaticRegisterType();
 }
 
 void State::Enter()

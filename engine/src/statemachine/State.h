@@ -18,6 +18,8 @@ public:
     State(const State& other);
     State& operator=(const State&) = delete;
 
+    // "State" under the root "NULL".
+    static TypeNode* StaticRegisterType();
     virtual TypeNode* RegisterType();
     virtual ~State() = default;
     virtual void OnEnter() {}
@@ -42,5 +44,6 @@ public:
 // What every state class's RegisterType returns: its class name under "State".
 template <typename T> TypeNode* RegisterStateType()
 {
-    return TypeRegistry::Register(TypeName<T>().c_str(), TypeName<State>().c_str());
+    // The base first: a node made only as somebody's base would keep no parent.
+    return TypeRegistry::Register(TypeName<T>().c_str(), State::StaticRegisterType()->mName.c_str());
 }

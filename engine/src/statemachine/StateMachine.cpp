@@ -92,8 +92,8 @@ void StateMachine::FromJson(const nlohmann::json& value)
     if (states.is_null())
         return;
     if (!states.is_array())
-        throw nlohmann::json::type_error::create(302, "type must be array, but is " + std::string(states.type_name()),
-                                                 &states);
+        throw nlohmann::json::type_error::create(
+            302, "type must be array, but is " + std::string(states.type_name()), &states);
     for (const nlohmann::json& record : states)
     {
         const std::string type = Member(record, "_type").get<std::string>();

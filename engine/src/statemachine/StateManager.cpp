@@ -51,15 +51,11 @@ bool StateManager::Initialize()
 void StateManager::Update()
 {
     // By index with the bound read again: a state may spawn an Actor (appended, and run this frame) or shut
-    // one down while the walk is on. Step on only when the slot still holds the Actor that ran; otherwise a
-    // removal at or before it has moved the next one into this slot.
-    for (std::size_t i = 0; i < mActors.size();)
-    {
-        Actor* actor = mActors[i];
-        actor->Update();
-        if (i < mActors.size() && mActors[i] == actor)
-            ++i;
-    }
+    // some down while the walk is on; RemoveActor keeps the index on the Actor that runs.
+    mbWalking = true;
+    for (mWalkIndex = 0; mWalkIndex < static_cast<std::ptrdiff_t>(mActors.size()); ++mWalkIndex)
+        mActors[static_cast<std::size_t>(mWalkIndex)]->Update();
+    mbWalking = false;
 }
 
 void* StateManager::InstanceAddress()
@@ -87,7 +83,11 @@ void StateManager::RemoveActor(Actor* actor)
     auto it = std::find(mActors.begin(), mActors.end(), actor);
     if (it == mActors.end())
         return;
+    const std::ptrdiff_t index = it - mActors.begin();
     mActors.erase(it);
+    // The Actors from there on moved down by one; so does the one the walk is at.
+    if (mbWalking && index <= mWalkIndex)
+        --mWalkIndex;
 }
 
 State* StateManager::CreateState(const std::string& typeName, const std::string& instanceName)

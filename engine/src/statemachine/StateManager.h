@@ -3,6 +3,7 @@
 #include "ISystem.h"
 #include "statemachine/State.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,8 @@ public:
 
 private:
     StateManager() = default;
+
+    // Where Update's walk is; may reach -1 when removals step it back before the first Actor.
+    std::ptrdiff_t mWalkIndex = 0;
+    bool mbWalking = false;
 };

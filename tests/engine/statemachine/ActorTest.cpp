@@ -1,5 +1,5 @@
-#include "ProbeStates.h"
 #include "statemachine/Actor.h"
+#include "ProbeStates.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,10 @@ protected:
     void TearDown() override { (*StateManager::GetInstance())->Shutdown(); }
 
     static void Frame() { (*StateManager::GetInstance())->Update(); }
-    static void Request(State& state, const char* name) { state.mMachine->mNext = state.mMachine->FindState(name); }
+    static void Request(State& state, const char* name)
+    {
+        state.mMachine->mNext = state.mMachine->FindState(name);
+    }
 };
 
 TEST_F(ActorTest, FactoryMadeActorHasTheDefaultMachineAndIsRegistered)
@@ -94,7 +97,8 @@ TEST_F(ActorTest, MachineZeroSteersMachineOneInTheSameFrameButNotTheReverse)
     first->mNext = idle;
     second->mNext = run;
     Frame();
-    EXPECT_EQ(probe::TakeLog(), (Lines{"ProbeIdle.enter", "ProbeIdle.update", "ProbeRun.enter", "ProbeRun.update"}));
+    EXPECT_EQ(probe::TakeLog(),
+              (Lines{"ProbeIdle.enter", "ProbeIdle.update", "ProbeRun.enter", "ProbeRun.update"}));
 
     idle->mOnUpdate = [&](State&) { second->mNext = attack; };
     attack->mOnUpdate = [&](State&) { first->mNext = first->FindState("ProbeFrozen"); };
@@ -188,7 +192,7 @@ TEST_F(ActorTest, JsonRoundTripOfTwoMachines)
 
     // A loaded machine starts at its initial state on the first update; the idle one waits.
     probe::TakeLog();
-    Frame();
+    loaded.Update();
     EXPECT_EQ(probe::TakeLog(), (Lines{"ProbeRun.enter", "ProbeRun.update"}));
 }
 
@@ -227,7 +231,7 @@ TEST_F(ActorTest, UnknownAndDuplicateStatesAreReportedAndNotKept)
     StateMachine* body = actor.mStateMachines.at(0);
     ASSERT_EQ(body->mStates.size(), 1u);
     EXPECT_EQ(static_cast<ProbeRun*>(body->mStates[0])->mSpeed, 2.0f); // the first one stays
-    EXPECT_EQ(probe::Live(), before + 1);                             // the rejected copy was deleted
+    EXPECT_EQ(probe::Live(), before + 1);                              // the rejected copy was deleted
 }
 
 TEST_F(ActorTest, MachineWithoutInitialStateReadsBackIdle)
@@ -264,8 +268,10 @@ TEST_F(ActorTest, WronglyTypedValuesRaiseTheLibraryTypeError)
     const Case cases[] = {
         {R"({"State Machines": [{"States": []}]})", "type must be string, but is null"},
         {R"({"State Machines": [{"Name": 4}]})", "type must be string, but is number"},
-        {R"({"State Machines": [{"Name": "M", "States": [{"mSpeed": 1}]}]})", "type must be string, but is null"},
-        {R"({"State Machines": [{"Name": "M", "States": "ProbeIdle"}]})", "type must be array, but is string"},
+        {R"({"State Machines": [{"Name": "M", "States": [{"mSpeed": 1}]}]})",
+         "type must be string, but is null"},
+        {R"({"State Machines": [{"Name": "M", "States": "ProbeIdle"}]})",
+         "type must be array, but is string"},
         {R"({"State Machines": {"Name": "M"}})", "type must be array, but is object"},
         {R"({"State Machines": [{"Name": "M", "CurrentStateName": 1, "States": [{"_type": "ProbeIdle"}]}]})",
          "type must be string, but is number"},

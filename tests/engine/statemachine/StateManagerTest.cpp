@@ -53,6 +53,7 @@ TEST_F(StateManagerTest, RegisteredNameIsTheJsonTypeAndTheTypeRegistryEntry)
     ASSERT_NE(node->mParent, nullptr);
     EXPECT_EQ(node->mParent->mName, "State");
     State base("x");
+    ASSERT_NE(base.RegisterType()->mParent, nullptr);
     EXPECT_EQ(base.RegisterType()->mParent->mName, "NULL");
 }
 
