@@ -109,8 +109,3 @@ void StateManager::AddStateName(const std::string& name)
     if (std::find(names.begin(), names.end(), name) == names.end())
         names.push_back(name);
 }
-
-const std::vector<std::string>& StateManager::RegisteredStateNames()
-{
-    return Registry().mNames;
-}

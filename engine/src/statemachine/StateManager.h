@@ -50,8 +50,6 @@ public:
         if (editorOffer)
             AddStateName(name);
     }
-    // The editor names registered so far, in registration order.
-    static const std::vector<std::string>& RegisteredStateNames();
 
     std::vector<Actor*> mActors;
     std::vector<std::string> mStateNames;
