@@ -1,5 +1,7 @@
 #include "resourcemanager/ActualResourceManager.h"
 
+#include "Config.h"
+
 #include "resourcemanager/importer/AnimImporter.h"
 #include "resourcemanager/importer/DummyImporter.h"
 #include "resourcemanager/importer/FolderImporter.h"
@@ -177,7 +179,11 @@ int ActualResourceManager::LoadList(const std::string& listPath)
 
 int ActualResourceManager::LoadAll()
 {
+    // The loading screen's own textures must be there for its first frame: never decode them later.
+    const bool fastLoad = FAST_LOAD;
+    FAST_LOAD = false;
     LoadList(LOADING_SCREEN_LIST);
+    FAST_LOAD = fastLoad;
     if (mLoadingScreenFrame)
         mLoadingScreenFrame(LOADING_SCREEN_LEVEL);
     LoadList(SOUNDS_LIST);

@@ -1,4 +1,5 @@
 #include "resourcemanager/ActualResourceManager.h"
+#include "Config.h"
 #include "resourcemanager/Font.h"
 #include "resourcemanager/Texture.h"
 #include "resourcemanager/importer/DummyImporter.h"
@@ -188,10 +189,12 @@ TEST_F(ResourceManagerTest, LoadAllRunsTheLoadingScreenFrameBetweenTheLists)
     Text("to_load.TXT", "Textures//\n");
 
     std::vector<std::string> levels;
+    FAST_LOAD = true;
     Manager().SetLoadingScreenFrame(
         [&](const std::string& level)
         {
             levels.push_back(level);
+            EXPECT_TRUE(FAST_LOAD) << "restored after the loading-screen list";
             EXPECT_NE(Manager().FindResource(logo), nullptr);
             EXPECT_EQ(Manager().FindResource(hud), nullptr);
             EXPECT_TRUE(Manager().mResources[Kind::KIND_SOUND].empty());
@@ -199,6 +202,7 @@ TEST_F(ResourceManagerTest, LoadAllRunsTheLoadingScreenFrameBetweenTheLists)
     IResource* logoHandle = nullptr;
     EXPECT_EQ(Manager().LoadAll(), 2);
     EXPECT_EQ(levels, std::vector<std::string>{"Halvern_Logo"});
+    EXPECT_TRUE(FAST_LOAD);
     logoHandle = Manager().FindResource(logo);
     EXPECT_NE(Uploaded(logoHandle), nullptr);
     EXPECT_NE(Manager().FindResource(hud), nullptr);

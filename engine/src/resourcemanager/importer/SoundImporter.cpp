@@ -8,8 +8,8 @@ IResource* SoundImporter::Import(IResource* existing, const std::string& path, i
     auto* handle =
         existing != nullptr ? static_cast<TResource<Sound>*>(existing) : new TResource<Sound>(path);
     handle->mPayload = new Sound();
-    // Sounds are created through the audio manager's sound system, which does not exist yet: without a
-    // sound system nothing loads. The record and a handle made here are freed, since nobody owns them.
+    // Sounds are created through the audio manager's sound system; until the manager keeps its sound list
+    // there is never one, so nothing loads. The record and a handle made here are freed: nobody owns them.
     delete handle->mPayload;
     handle->mPayload = nullptr;
     if (handle != existing)
