@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/Viewport.h"
+#include "graphics/Viewport.h"
 
 struct SDL_Window;
 

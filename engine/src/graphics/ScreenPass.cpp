@@ -13,21 +13,13 @@ void BindDefaultFramebuffer()
 
 void ApplyWindowViewport(const Window& window)
 {
-    const GLsizei w = static_cast<GLsizei>(window.mWidth);
-    const GLsizei h = static_cast<GLsizei>(window.mHeight);
-    glViewport(0, 0, w, h);
-    glScissor(0, 0, w, h);
+    const Viewport whole{Vec2(0.0f, 0.0f), Vec2(window.mWidth, window.mHeight)};
+    whole.Apply(window.mWidth, window.mHeight);
 }
 
 void ApplyLetterbox(const Window& window)
 {
-    const Viewport& box = window.mLetterbox;
-    const float w = box.mDimensions.x;
-    const float h = box.mDimensions.y;
-    const GLint x = static_cast<GLint>(window.mWidth / 2.0f + box.mPos.x - w / 2.0f);
-    const GLint y = static_cast<GLint>(window.mHeight / 2.0f + box.mPos.y - h / 2.0f);
-    glViewport(x, y, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
-    glScissor(x, y, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+    window.mLetterbox.Apply(window.mWidth, window.mHeight);
 }
 
 void Clear(float r, float g, float b, float a)
