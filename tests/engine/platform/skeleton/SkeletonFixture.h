@@ -59,7 +59,6 @@ inline std::unique_ptr<skel::Atlas> MakeAtlas(skel::TextureLoader* loader = null
 inline std::string SkeletonText(const std::string& skins, const std::string& animations)
 {
     return R"({
-  "skeleton": {"spine": "3.8.99"},
   "bones": [
     {"name": "root"},
     {"name": "arm", "parent": "root", "x": 10, "rotation": 10},

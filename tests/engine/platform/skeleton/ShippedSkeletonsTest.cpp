@@ -1,0 +1,92 @@
+// The shipped skeleton folders load with the runtime and hold every animation gameplay plays on them.
+
+#include "platform/skeleton/Atlas.h"
+#include "platform/skeleton/SkeletonData.h"
+#include "platform/skeleton/SkeletonJson.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace skel;
+
+namespace
+{
+
+struct Folder
+{
+    const char* name;
+    std::vector<std::string> directional; // played with a direction suffix
+    std::vector<std::string> exact;
+    bool water; // the hero's bases also have a "_Water" variant
+};
+
+const Folder kFolders[] = {
+    {"Zodor",
+     {"ZodorIddle", "ZodorRun", "ZodorHit", "ZodorHit2", "ZodorSpinAnticip", "ZodorSpinLoop",
+      "ZodorSuperHammerHitAnticip", "ZodorSuperHammerHitFullyCharged", "ZodorSuperHammerHit", "Zodor_Hurt"},
+     {"Zodor_Die_W"},
+     true},
+    {"Companion", {"Idle"}, {}, false},
+    {"Galtzagorri", {"Galtz_Iddle", "Galtz_Run", "Galtz_Attack", "Galtz_Hurt", "Galtz_Die"}, {}, false},
+};
+
+const char* kSuffixes[] = {"_N", "_NE", "_E", "_SE", "_S", "_SW", "_W", "_NW"};
+
+struct CountingLoader : TextureLoader
+{
+    void Load(AtlasPage&, const std::string& path) override { mPaths.push_back(path); }
+    void Unload(void*) override {}
+    std::vector<std::string> mPaths;
+};
+
+} // namespace
+
+TEST(ShippedSkeletonsTest, FoldersLoadWithEveryAnimationGameplayPlays)
+{
+    for (const Folder& f : kFolders)
+    {
+        const std::string dir =
+            (std::filesystem::path(TARKEL_SOURCE_DIR) / "Resources" / "Spine" / f.name / "").string();
+        std::ifstream text(dir + f.name + ".anim");
+        std::string atlasLine, jsonLine;
+        std::getline(text, atlasLine);
+        std::getline(text, jsonLine);
+        EXPECT_EQ(atlasLine, std::string(f.name) + ".atlas");
+        EXPECT_EQ(jsonLine, std::string(f.name) + ".json");
+
+        CountingLoader loader;
+        auto atlas = Atlas::Load(dir + atlasLine, &loader);
+        ASSERT_TRUE(atlas) << f.name;
+        for (const std::string& page : loader.mPaths)
+        {
+            EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
+        }
+        SkeletonJson reader(*atlas);
+        auto data = reader.ReadSkeletonDataFile(dir + jsonLine);
+        ASSERT_TRUE(data) << reader.GetError();
+        ASSERT_FALSE(data->mSkins.empty()) << f.name;
+
+        std::vector<std::string> expected(f.exact.begin(), f.exact.end());
+        for (const std::string& base : f.directional)
+        {
+            for (const char* suffix : kSuffixes)
+            {
+                expected.push_back(base + suffix);
+                if (f.water)
+                {
+                    expected.push_back(base + "_Water" + suffix);
+                }
+            }
+        }
+        for (const std::string& name : expected)
+        {
+            const Animation* animation = data->FindAnimation(name);
+            ASSERT_TRUE(animation) << f.name << " lacks " << name;
+            EXPECT_GT(animation->mDuration, 0.0f) << name;
+        }
+    }
+}
