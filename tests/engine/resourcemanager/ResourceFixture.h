@@ -6,6 +6,7 @@
 #include "resourcemanager/ActualResourceManager.h"
 #include "resourcemanager/Texture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 // A scratch tree laid out like the game's: the working directory "run" beside "Resources", so paths read
@@ -13,7 +14,7 @@
 class ResourceFixture : public ::testing::Test
 {
 protected:
-    ResourceFixture() : mRun((mDir.WriteText("run/.keep", ""), mDir.Path() / "run")) {}
+    ResourceFixture() : mRun(MakeRunDir(mDir)) {}
     ~ResourceFixture() override { DestroySingleton<ActualResourceManager>(); }
 
     ActualResourceManager& Manager() { return **ActualResourceManager::GetInstance(); }
@@ -32,6 +33,12 @@ protected:
     {
         auto* texture = static_cast<TResource<Texture>*>(handle)->Get();
         return texture != nullptr ? mDevice.Find(texture->mId) : nullptr;
+    }
+
+    static std::filesystem::path MakeRunDir(const ScratchDir& dir)
+    {
+        std::filesystem::create_directories(dir.Path() / "run");
+        return dir.Path() / "run";
     }
 
     FakeTextureDevice mDevice;
