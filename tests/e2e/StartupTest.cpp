@@ -107,4 +107,16 @@ TEST_F(StartupTest, KilledInstanceDoesNotBlockTheNextStart)
     EXPECT_EQ(next->Wait(30.0), 0);
     EXPECT_FALSE(fs::exists(CurrentGame()));
 }
+
+TEST_F(StartupTest, StartsSilentlyWithoutASoundDevice)
+{
+    mEnv.push_back("SDL_AUDIODRIVER=no_such_driver");
+    auto game = Start("silent");
+    ASSERT_TRUE(WaitFor(60.0, [&] { return !WindowSize(game->Pid()).empty() || !game->Running(); }))
+        << Err("silent");
+    EXPECT_TRUE(game->Running()) << Err("silent");
+    EXPECT_NE(Err("silent").find("Could not open audio"), std::string::npos) << Err("silent");
+    game->Signal(SIGTERM);
+    EXPECT_EQ(game->Wait(30.0), 0);
+}
 } // namespace

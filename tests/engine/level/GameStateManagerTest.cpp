@@ -5,6 +5,7 @@
 #include "common/EngineFixture.h"
 
 #include <SDL.h>
+#include <type_traits>
 
 namespace
 {
@@ -23,6 +24,9 @@ protected:
         SDL_PushEvent(&event);
     }
 };
+
+// Levels are deleted through Level pointers at shutdown.
+static_assert(std::has_virtual_destructor_v<Level>);
 
 TEST_F(GameStateManagerTest, RegistersLevelsAndStartsByIdOnlyWhenKnown)
 {
