@@ -74,9 +74,12 @@ template <typename T, typename Base, typename RegisteredBase = Base> class TComp
 public:
     using Base::Base;
 
+    // Registering again would return the same node, so the first one is kept: saves write "_type" often.
     static TypeNode* StaticRegisterType()
     {
-        return TypeRegistry::Register(TypeName<T>().c_str(), TypeName<RegisteredBase>().c_str());
+        static TypeNode* const node =
+            TypeRegistry::Register(TypeName<T>().c_str(), TypeName<RegisteredBase>().c_str());
+        return node;
     }
     TypeNode* RegisterType() override { return StaticRegisterType(); }
     IComp* Clone() override { return new T(static_cast<const T&>(*this)); }
