@@ -80,7 +80,7 @@ struct InspectorTest : testing::Test
 
     // Runs one frame; returns Edit's result and the rectangle of the last item it drew.
     bool Frame(IComp* component, bool mouseDown, ImVec2 mouse, ImVec2* lastMin = nullptr,
-               ImVec2* lastMax = nullptr)
+               ImVec2* lastMax = nullptr, bool open = false)
     {
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = mouse;
@@ -89,6 +89,8 @@ struct InspectorTest : testing::Test
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(400, 300));
         ImGui::Begin("Game Object", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
+        if (open)
+            ImGui::SetNextItemOpen(true);
         const bool changed = component->Edit();
         if (lastMin != nullptr)
         {
@@ -127,4 +129,15 @@ TEST_F(InspectorTest, RemoveButtonOfACollapsedHeaderRemovesTheComponent)
         EXPECT_FALSE(Frame(component, false, centre)) << c.what;
         EXPECT_TRUE(object.mComponents.empty()) << c.what;
     }
+}
+
+TEST_F(InspectorTest, OpenHeaderShowsNoRemoveButton)
+{
+    GameObject object;
+    IComp* component = object.AttachComponent(new SpeedLogic());
+    ImVec2 min, max;
+    EXPECT_FALSE(Frame(component, false, ImVec2(-1, -1), &min, &max, true));
+    EXPECT_GT(max.x - min.x, 100.0f) << "the last item is the open tree node, not the button";
+    EXPECT_LT(min.x, 100.0f);
+    EXPECT_EQ(object.mComponents.size(), 1u);
 }
