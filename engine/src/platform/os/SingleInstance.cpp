@@ -28,7 +28,8 @@ std::string SingleInstance::LockPath(const std::string& name)
 SingleInstance::SingleInstance(const std::string& name)
 {
     const std::string path = LockPath(name);
-    mFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The temporary folder is shared: never follow a link planted there.
+    mFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (mFd < 0)
     {
         // Without a lock file we cannot tell; running twice is better than never running.
