@@ -13,6 +13,9 @@
 #include "graphics/text/TextManager.h"
 #include "level/GameStateManager.h"
 #include "level/Level.h"
+#include "level/space/Space.h"
+#include "level/space/SpaceList.h"
+#include "level/spacepartitioning/SpacePartitioning.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/os/SwapInterval.h"
@@ -39,19 +42,44 @@ bool UpdateBackgroundLoader() // MultithreadedLoader::Update: true once every te
     return true;
 }
 void QueueLoadingArcs() {}        // two RenderManager::DrawCircle arcs of the share of textures loaded
-void UpdateSpacePartitioning() {} // SpacePartitioning::Update: grid cells that came into view
-void InitializeSpaceObjects() {}  // SpaceList::InitializeObjects on the level's space list
 void GatherRenderables() {}       // RenderManager Update: the visible renderables per space
 void UpdateRenderables() {}       // RenderManager::UpdateRenderables
 void UpdateParticles() {}         // ParticleSystem::UpdateParticles of each particle system
-void ClearCameraMap() {}          // SpacePartitioning's cameras per space emptied
-void DeleteSpaces() {}            // every Space of GameClass mSpaces deleted, last to first
-void DeleteDestroyedObjects() {}  // each space deletes last frame's destroyed objects
 void ShutdownParticleManager() {} // ParticleManager list emptied, its shader program deleted
 void ShutdownRenderManager() {}   // RenderManager's five shader programs deleted
 void DeleteParticleManager() {}   // ParticleManager deleted
 void DeleteCamera() {}            // the Camera system deleted
 void SaveSpineData() {}           // SpineDataSaver::Save writes the budgets file; the saver deleted
+
+// Grid cells that came into view.
+void UpdateSpacePartitioning()
+{
+    (*SpacePartitioning::GetInstance())->Update();
+}
+
+void InitializeSpaceObjects()
+{
+    if (SpaceList* spaces = (*GameClass::GetInstance())->mSpaces)
+        spaces->InitializeObjects();
+}
+
+void ClearCameraMap()
+{
+    (*SpacePartitioning::GetInstance())->ClearCameras();
+}
+
+void DeleteSpaces()
+{
+    if (SpaceList* spaces = (*GameClass::GetInstance())->mSpaces)
+        spaces->DeleteSpaces();
+}
+
+void DeleteDestroyedObjects()
+{
+    if (SpaceList* spaces = (*GameClass::GetInstance())->mSpaces)
+        for (Space* space : spaces->mSpaces)
+            space->DeleteDestroyedObjects();
+}
 
 // The loading-screen level's one frame inside LoadAll, outside the frame loop.
 void LoadingScreenFrame(const std::string& levelName)

@@ -1,10 +1,15 @@
 #include "GameClass.h"
 
+#include "GameObject.h"
 #include "Window.h"
 #include "audio/AudioManager.h"
+#include "level/space/Space.h"
+#include "level/space/SpaceList.h"
+#include "serializer/Serializer.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
 GameClass::GameClass()
 {
@@ -25,4 +30,43 @@ void GameClass::SetPaused(bool paused)
     else
         audio->Resume();
     mbPaused = paused;
+}
+
+void GameClass::DestroyObject(GameObject* object)
+{
+    if (object == nullptr)
+        return;
+    object->mbPendingDestroy = true;
+    Space* space = mSpaces != nullptr ? mSpaces->GetSpace(object->mSceneSpace) : nullptr;
+    if (space != nullptr)
+        space->DestroyObjectById(object->mId);
+}
+
+GameObject* CreateFromArchetype(std::string name)
+{
+    SpaceList* list = (*GameClass::GetInstance())->mSpaces;
+    GameObject* object = new GameObject();
+    (*Serializer::GetInstance())->LoadArchetype(name, object);
+    Space* space = list != nullptr ? list->GetSpace(object->mSceneSpace) : nullptr;
+    if (space == nullptr && list != nullptr)
+    {
+        // An object in no space would belong to nobody; the default space takes it.
+        for (Space* candidate : list->mSpaces)
+            if (candidate->mbIsDefault)
+            {
+                space = candidate;
+                break;
+            }
+        if (space == nullptr && !list->mSpaces.empty())
+            space = list->mSpaces.front();
+    }
+    if (space == nullptr)
+    {
+        std::cerr << "No space for an object of the archetype " << name << std::endl;
+        delete object;
+        return nullptr;
+    }
+    space->AddObject(object);
+    object->Initialize();
+    return object;
 }

@@ -3,6 +3,8 @@
 #include "ISystem.h"
 #include "Singleton.h"
 
+#include <string>
+
 class GameObject;
 class Shadow;
 class SpaceList;
@@ -21,6 +23,8 @@ public:
 
     // Pausing stops every sound; resuming restarts the emitters.
     void SetPaused(bool paused);
+    // Marks the object and queues it in its space; it is deleted one frame later.
+    void DestroyObject(GameObject* object);
 
     bool mbEditorMode = false;
     bool mbEventsBlocked = false;
@@ -36,3 +40,7 @@ public:
     bool mbPlayerInWater = false;
     bool mbPaused = false;
 };
+
+// A new, initialised object of the archetype, filed in the space its file names (the level's default space
+// when it names none). Null, with a message, when the level has no space to hold it.
+GameObject* CreateFromArchetype(std::string name);

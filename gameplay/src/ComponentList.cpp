@@ -2,6 +2,7 @@
 
 #include "Factory.h"
 #include "StateList.h"
+#include "graphics/CameraComp.h"
 #include "statemachine/Actor.h"
 
 // The component types, in the fixed order in which they are registered (and so the order of the editor's
@@ -9,7 +10,7 @@
 // above; the order of the rows never changes.
 void RegisterComponentTypes(Factory& factory)
 {
-    // factory.Register<CameraComp>(); // 1
+    factory.Register<CameraComp>(); // 1
     // factory.Register<BoxCollider>(); // 2
     // factory.Register<RigidBody>(); // 3
     // factory.Register<Sprite>(); // 4

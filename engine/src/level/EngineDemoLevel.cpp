@@ -7,10 +7,13 @@
 #include "TimeManager.h"
 #include "Window.h"
 #include "audio/AudioManager.h"
+#include "graphics/RenderProperties.h"
 #include "graphics/ScreenPass.h"
 #include "level/GameStateManager.h"
+#include "level/space/SpaceList.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
+#include "serializer/Serializer.h"
 #include "statemachine/StateManager.h"
 
 #include <SDL.h>
@@ -22,14 +25,15 @@ constexpr int kEditorKeySlot = 'b';
 
 // Hook points for systems that are not in the engine yet; each names the step it stands for.
 void InitializeCamera() {}         // Camera system Initialize
-void ResetMaxHeight() {}           // RenderManager's mMaxHeight := 0 before the level file sets it
-void LoadLevelFile() {}            // Serializer::LoadLevel(CurrentLevelName, mSpaceList)
-void CreateSpaceList(Level&) {}    // mSpaceList := a new, empty SpaceList
-void DeleteSpaceList(Level&) {}    // delete mSpaceList
 void DrawSpaces() {}               // RenderManager::DrawSpaces(GameClass mSpaces)
 void DrawComposedScene() {}        // RenderManager::DrawScreenQuad with the level framebuffer's texture
 void FlushCameraDebugLines() {}    // RenderManager::FlushDebugLines for each camera with mbDrawDebug
 void ClearRenderRegistrations() {} // RenderManager's per-space renderables and cameras emptied
+
+void ResetMaxHeight()
+{
+    RenderProperties::Get().mMaxHeight = 0.0f;
+}
 } // namespace
 
 void EngineDemoLevel::Load()
@@ -41,7 +45,8 @@ void EngineDemoLevel::Load()
     InitializeCamera();
     ResetMaxHeight();
     (*GameStateManager::GetInstance())->mbMenuMode = CurrentLevelName == "Testing";
-    LoadLevelFile();
+    // The game keeps no list of the inline objects; their spaces own them.
+    (*Serializer::GetInstance())->LoadLevel(CurrentLevelName, mSpaceList);
     (*PhysicsSystem::GetInstance())->Initialize();
     (*CollisionSystem::GetInstance())->Initialize();
     (*AudioManager::GetInstance())->StartEmitters();
@@ -49,7 +54,7 @@ void EngineDemoLevel::Load()
 
 void EngineDemoLevel::Initialize()
 {
-    CreateSpaceList(*this);
+    mSpaceList = new SpaceList();
     GameClass& game = **GameClass::GetInstance();
     game.mSpaces = mSpaceList;
     game.mbEditorMode = false;
@@ -91,7 +96,7 @@ void EngineDemoLevel::Free()
 
 void EngineDemoLevel::Unload()
 {
-    DeleteSpaceList(*this);
+    delete mSpaceList;
     mSpaceList = nullptr;
     (*GameClass::GetInstance())->mSpaces = nullptr;
 }

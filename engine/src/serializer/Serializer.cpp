@@ -1,12 +1,24 @@
 #include "serializer/Serializer.h"
 
+#include "GameObject.h"
+#include "level/space/SpaceList.h"
+#include "serializer/AtomicWrite.h"
+#include "serializer/JsonRead.h"
+#include "serializer/SafeName.h"
+
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 namespace
 {
 const char* const kLevelsFolder = "../Resources/Levels";
 const char* const kCurrentGameFolder = "../Resources/CurrentGame";
+const std::string kCurrentGame = "../Resources/CurrentGame/";
+const std::string kArchetypes = "../Resources/Archetypes/";
+const std::string kTemp = "../Resources/temp/";
 
 void CopyFolder(const char* from, const char* to)
 {
@@ -20,7 +32,212 @@ void CopyFolder(const char* from, const char* to)
         std::cerr << "Could not copy " << from << " to " << to << ": " << error.what() << std::endl;
     }
 }
+
+// False when the file cannot be opened (silently) or does not parse (reported with its path).
+bool ParseFile(const std::string& path, nlohmann::json& out)
+{
+    std::ifstream file(path);
+    if (!file)
+        return false;
+    return ReadRecord(path, [&] { out = nlohmann::json::parse(file); });
+}
+
+const nlohmann::json& ObjectRecord(const nlohmann::json& value)
+{
+    const nlohmann::json& wrapped = Member(value, "GameObject");
+    return wrapped.is_null() ? value : wrapped;
+}
+
+// Reads into a scratch object first, so a wrongly typed record leaves the target untouched.
+bool ReadObject(const std::string& path, const nlohmann::json& record, GameObject* object)
+{
+    if (!ReadRecord(path,
+                    [&]
+                    {
+                        GameObject scratch;
+                        scratch.FromJson(record);
+                    }))
+        return false;
+    object->FromJson(record);
+    return true;
+}
+
+void MakeTempFolder()
+{
+    std::error_code error;
+    std::filesystem::create_directories("../Resources/temp", error);
+}
+
+void RemoveFile(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
 } // namespace
+
+std::vector<GameObject*> Serializer::LoadLevel(const std::string& name, SpaceList* list)
+{
+    if (!CheckSafeName(name, "level") || list == nullptr)
+        return {};
+    const std::string path = kCurrentGame + name + ".json";
+    nlohmann::json level;
+    if (!ParseFile(path, level))
+        return {};
+    std::vector<GameObject*> objects;
+    ReadRecord(path, [&] { objects = list->FromJson(level); });
+    return objects;
+}
+
+bool Serializer::SaveLevel(const std::string& name, SpaceList* list)
+{
+    if (!CheckSafeName(name, "level") || list == nullptr)
+        return false;
+    nlohmann::json level = nlohmann::json::object();
+    list->ToJson(level);
+    return WriteJsonAtomic(kCurrentGame + name + ".json", level);
+}
+
+bool Serializer::LoadArchetype(const std::string& name, GameObject* object)
+{
+    if (!CheckSafeName(name, "archetype") || object == nullptr)
+        return false;
+    const std::string path = kArchetypes + name + ".json";
+    nlohmann::json root;
+    if (!ParseFile(path, root))
+        return false;
+    return ReadObject(path, ObjectRecord(root), object);
+}
+
+bool Serializer::SaveArchetype(const std::string& name, GameObject* object)
+{
+    if (!CheckSafeName(name, "archetype") || object == nullptr)
+        return false;
+    nlohmann::json record = nlohmann::json::object();
+    object->ToJson(record);
+    return WriteJsonAtomic(kArchetypes + name + ".json", record);
+}
+
+bool Serializer::SaveTempObject(const std::string& name, GameObject* object, int id, int action)
+{
+    nlohmann::json record = nlohmann::json::object();
+    object->ToJson(record);
+    record["ID"] = id;
+    record["action"] = action;
+    record["space"] = object->mSceneSpace;
+    MakeTempFolder();
+    return WriteJsonAtomic(kTemp + name + ".json", record);
+}
+
+int Serializer::LoadTempObject(const std::string& name, GameObject* object, int* action)
+{
+    const std::string path = kTemp + name + ".json";
+    nlohmann::json root;
+    if (!ParseFile(path, root))
+        return 0;
+    int id = 0;
+    int readAction = 0;
+    std::string space;
+    if (!ReadRecord(path,
+                    [&]
+                    {
+                        id = ReadInt(root, "ID");
+                        readAction = ReadInt(root, "action");
+                        space = Member(root, "space").get<std::string>();
+                    }))
+        return 0;
+    if (!ReadObject(path, ObjectRecord(root), object))
+        return 0;
+    RemoveFile(path);
+    if (action != nullptr)
+        *action = readAction;
+    object->mSceneSpace = space;
+    return id;
+}
+
+bool Serializer::SaveTempTransforms(const std::string& name, const std::vector<TransformRecord>& transforms)
+{
+    nlohmann::json record = nlohmann::json::object();
+    record["action"] = 5;
+    for (const TransformRecord& transform : transforms)
+    {
+        nlohmann::json entry = nlohmann::json::object();
+        entry["id"] = transform.mId;
+        transform.mPosition.ToJson(entry["mPosition"]);
+        record["Objs"].push_back(std::move(entry));
+    }
+    MakeTempFolder();
+    return WriteJsonAtomic(kTemp + name + ".json", record);
+}
+
+int Serializer::LoadTempTransforms(const std::string& name, std::vector<TransformRecord>* out)
+{
+    const std::string path = kTemp + name + ".json";
+    nlohmann::json root;
+    if (!ParseFile(path, root))
+        return 0;
+    std::vector<TransformRecord> read;
+    if (!ReadRecord(path,
+                    [&]
+                    {
+                        const nlohmann::json& objs = Member(root, "Objs");
+                        if (objs.is_null())
+                            return;
+                        for (const nlohmann::json& entry : objs)
+                        {
+                            TransformRecord transform;
+                            transform.mPosition.FromJson(Member(entry, "mPosition"));
+                            transform.mId = ReadInt(entry, "id");
+                            read.push_back(transform);
+                        }
+                    }))
+        return 0;
+    if (out != nullptr)
+        out->insert(out->end(), read.begin(), read.end());
+    RemoveFile(path);
+    return 0;
+}
+
+bool Serializer::SaveTempObjects(const std::string& name, const std::vector<GameObject*>& objects, int action)
+{
+    nlohmann::json record = nlohmann::json::object();
+    record["action"] = action;
+    nlohmann::json& list = record["GameObjects"];
+    for (GameObject* object : objects)
+    {
+        nlohmann::json entry = nlohmann::json::object();
+        object->ToJson(entry);
+        list.push_back(std::move(entry));
+    }
+    MakeTempFolder();
+    return WriteJsonAtomic(kTemp + name + ".json", record);
+}
+
+int Serializer::LoadTempObjects(const std::string& name, std::vector<GameObject*>* out)
+{
+    const std::string path = kTemp + name + ".json";
+    nlohmann::json root;
+    if (!ParseFile(path, root))
+        return 0;
+    std::vector<std::unique_ptr<GameObject>> read;
+    if (!ReadRecord(path,
+                    [&]
+                    {
+                        const nlohmann::json& list = Member(root, "GameObjects");
+                        if (list.is_null())
+                            return;
+                        for (const nlohmann::json& element : list)
+                        {
+                            read.push_back(std::make_unique<GameObject>());
+                            read.back()->FromJson(ObjectRecord(element));
+                        }
+                    }))
+        return 0;
+    for (auto& object : read)
+        if (out != nullptr)
+            out->push_back(object.release());
+    RemoveFile(path);
+    return 0;
+}
 
 void Serializer::CopyLevelsToCurrentGame()
 {

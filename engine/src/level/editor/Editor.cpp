@@ -6,19 +6,19 @@
 #include "Window.h"
 #include "graphics/ScreenPass.h"
 #include "level/GameStateManager.h"
+#include "level/editor/EditorObjects.h"
+#include "level/space/SpaceList.h"
+#include "serializer/Serializer.h"
 
 #include <SDL.h>
 
 namespace
 {
 // Hook points for parts of the editor and the systems it draws with; each names the step it stands for.
-void CreateSpaceList(Level&) {} // mSpaceList := a new SpaceList; an empty CurrentLevelName takes entry 7
-                                // of the scanned level names
-void LoadLevelFile() {}         // Serializer::LoadLevel(CurrentLevelName, mSpaceList) -> EditorObjects
-void RunEditor() {}             // the editor's tools, selection, gizmos and autosave
-void DrawEditorView() {}        // RenderManager::DrawEditor, ParticleManager::Draw, FlushDebugLines
-void DrawEditorWindows() {}     // the editor's ImGui windows, wireframe switch, DebugDraw of the selection
-void DeleteSpaceList(Level&) {} // delete mSpaceList
+void ChooseLevelName() {}   // an empty CurrentLevelName takes entry 7 of the scanned level names
+void RunEditor() {}         // the editor's tools, selection, gizmos and autosave
+void DrawEditorView() {}    // RenderManager::DrawEditor, ParticleManager::Draw, FlushDebugLines
+void DrawEditorWindows() {} // the editor's ImGui windows, wireframe switch, DebugDraw of the selection
 } // namespace
 
 void Editor::Load()
@@ -27,7 +27,8 @@ void Editor::Load()
     time.mTargetFps = 60.0;
     time.mbLimitFrames = true;
     time.mDeltaTime = 0.1;
-    LoadLevelFile();
+    // Streaming during the load appended the cell objects; the editor's list is the inline ones.
+    EditorObjects = (*Serializer::GetInstance())->LoadLevel(CurrentLevelName, mSpaceList);
 }
 
 void Editor::Initialize()
@@ -35,7 +36,8 @@ void Editor::Initialize()
     GameClass& game = **GameClass::GetInstance();
     game.mbEditorMode = true;
     (*GameStateManager::GetInstance())->mbMenuMode = false;
-    CreateSpaceList(*this);
+    ChooseLevelName();
+    mSpaceList = new SpaceList();
     game.mSpaces = mSpaceList;
 }
 
@@ -66,6 +68,12 @@ void Editor::Free()
 
 void Editor::Unload()
 {
-    DeleteSpaceList(*this);
+    GameClass& game = **GameClass::GetInstance();
+    const bool current = game.mSpaces == mSpaceList;
+    delete mSpaceList;
     mSpaceList = nullptr;
+    // The listed objects went with their spaces.
+    EditorObjects.clear();
+    if (current)
+        game.mSpaces = nullptr;
 }

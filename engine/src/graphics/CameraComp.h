@@ -1,0 +1,28 @@
+#pragma once
+
+#include "IComp.h"
+#include "graphics/Viewport.h"
+#include "math/Color.h"
+#include "math/Vec2.h"
+
+// The component of a scene camera object: the view size in world units around its owner, a viewport as
+// fractions of the window, an optional clear colour and a debug switch. Grid streaming and the gathering of
+// visible components look around it.
+class CameraComp : public TComp<CameraComp, IComp>
+{
+public:
+    CameraComp();
+
+    // Every key is required; "mbClean" and "mbDrawDebug" must be JSON booleans.
+    void FromJson(const nlohmann::json& record) override;
+    void ToJson(nlohmann::json& record) override;
+    void CopyFrom(IComp* other) override;
+    // Equal view size and viewport; colour and flags are not compared.
+    bool Equals(IComp* other) override;
+
+    Vec2 mViewSize{960.0f, 540.0f};
+    Viewport mViewport;
+    Color mCleanColor{1.0f, 1.0f, 1.0f, 1.0f};
+    bool mbClean = false;
+    bool mbDrawDebug = false;
+};

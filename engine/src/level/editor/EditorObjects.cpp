@@ -1,0 +1,3 @@
+#include "level/editor/EditorObjects.h"
+
+std::vector<GameObject*> EditorObjects;

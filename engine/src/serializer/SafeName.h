@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Names that come from files or the user and become part of a path (levels, spaces used as folders,
+// archetypes, regions) must stay inside their folder: not empty, not absolute, no ".." component, no
+// backslash and no control character. Subfolders with "/" are fine.
+bool IsSafeName(const std::string& name);
+// IsSafeName, reporting a refused name on stderr as "Refused <what> name: "<name>"".
+bool CheckSafeName(const std::string& name, const char* what);

@@ -1,0 +1,197 @@
+#include "level/spacepartitioning/SpacePartitioning.h"
+
+#include "GameClass.h"
+#include "GameObject.h"
+#include "common/LevelFixture.h"
+#include "common/TestComponents.h"
+#include "graphics/CameraComp.h"
+#include "level/editor/EditorObjects.h"
+#include "level/space/SpaceList.h"
+#include "serializer/Serializer.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+
+using nlohmann::json;
+
+namespace
+{
+struct StreamingTest : LevelFixture
+{
+    // Cells from -5000 to 5000 on both axes in the space, one object each, named after its file.
+    void WriteCells(const std::string& space)
+    {
+        for (int x = -5000; x <= 5000; x += 2500)
+            for (int y = -5000; y <= 5000; y += 2500)
+            {
+                const std::string name = std::to_string(x) + "_" + std::to_string(y);
+                Write("CurrentGame/Grids/Level/" + space + "/" + name + ".json",
+                      json({{"mCoords", {{"x", x}, {"y", y}}},
+                            {"GameObjects", {ObjectRecord(name, x + 10.0f, y + 10.0f)}}}));
+            }
+    }
+    void LoadLevel(const std::vector<std::string>& spaces, const std::string& cameraSpace, float x, float y,
+                   float w = 1920, float h = 1080)
+    {
+        json level = {{"Spaces", json::array()}, {"Cameras", {CameraRecord(cameraSpace, x, y, w, h)}}};
+        for (const std::string& space : spaces)
+            level["Spaces"].push_back(SpaceRecord(space));
+        Write("CurrentGame/Level.json", level);
+        (*Serializer::GetInstance())->LoadLevel("Level", mList);
+    }
+    std::set<std::string> Loaded(const std::string& space) const
+    {
+        std::set<std::string> names;
+        for (GameObject* object : mList->GetSpace(space)->mObjects)
+            names.insert(object->mName);
+        return names;
+    }
+    CameraComp* Camera() const { return (*SpacePartitioning::GetInstance())->GetCamera(nullptr); }
+};
+} // namespace
+
+TEST_F(StreamingTest, MainAreaLoadsTheCellsAroundItsCamera)
+{
+    struct Case
+    {
+        Vec2 at;
+        Vec2 view;
+        std::set<std::string> cells;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1920, 1080}, {"-2500_0", "0_0", "-2500_-2500", "0_-2500"}},
+        {{1000, 1000}, {1920, 1080}, {"-2500_0", "0_0", "2500_0", "-2500_-2500", "0_-2500", "2500_-2500"}},
+        {{1250, 1250}, {100, 100}, {"0_0"}},
+        {{-4000, 4000}, {500, 500}, {"-5000_2500"}},
+        {{2499, 0}, {10, 10}, {"0_0", "2500_0", "0_-2500", "2500_-2500"}},
+    };
+    WriteCells("MainArea");
+    for (const Case& c : cases)
+    {
+        NewList();
+        LoadLevel({"MainArea"}, "MainArea", c.at.x, c.at.y, c.view.x, c.view.y);
+        EXPECT_EQ(Loaded("MainArea"), c.cells) << c.at;
+    }
+}
+
+TEST_F(StreamingTest, MovingTheCameraLoadsTheNextColumnAndKeepsTheOldCells)
+{
+    WriteCells("MainArea");
+    LoadLevel({"MainArea"}, "MainArea", 0, 0);
+    for (GameObject* object : mList->GetSpace("MainArea")->mObjects)
+        EXPECT_EQ(object->GetComponent<ValueComp>()->mInitialized, 1);
+    Camera()->mOwner->mPosition.x += 2500;
+    (*SpacePartitioning::GetInstance())->Update();
+    EXPECT_EQ(Loaded("MainArea"),
+              (std::set<std::string>{"-2500_0", "0_0", "-2500_-2500", "0_-2500", "2500_0", "2500_-2500"}));
+    EXPECT_EQ(EditorObjects.size(), 6u);
+    (*SpacePartitioning::GetInstance())->Update(); // nothing is read twice
+    EXPECT_EQ(mList->GetSpace("MainArea")->mObjects.size(), 6u);
+}
+
+TEST_F(StreamingTest, OtherSpacesAndTheEditorLoadEverythingButSpacesWithoutCamerasNothing)
+{
+    for (const char* space : {"MainArea", "mainarea", "MainAreaX", "NoCamera"})
+        WriteCells(space);
+    json level = {{"Spaces", {SpaceRecord("mainarea"), SpaceRecord("MainAreaX"), SpaceRecord("NoCamera")}},
+                  {"Cameras", {CameraRecord("mainarea", 0, 0), CameraRecord("MainAreaX", 0, 0)}}};
+    Write("CurrentGame/Level.json", level);
+    (*Serializer::GetInstance())->LoadLevel("Level", mList);
+    EXPECT_EQ(Loaded("mainarea").size(), 25u);
+    EXPECT_EQ(Loaded("MainAreaX").size(), 25u);
+    EXPECT_TRUE(Loaded("NoCamera").empty());
+
+    NewList();
+    (*GameClass::GetInstance())->mbEditorMode = true;
+    LoadLevel({"MainArea"}, "MainArea", 0, 0);
+    EXPECT_EQ(Loaded("MainArea").size(), 25u);
+}
+
+TEST_F(StreamingTest, NonCellFilesAreNeverMatchedByStreaming)
+{
+    Write("CurrentGame/Grids/Level/MainArea/notes.txt", std::string("not a cell"));
+    Write("CurrentGame/Grids/Level/MainArea/10_0.json",
+          json({{"mCoords", {{"x", 0}, {"y", 0}}}, {"GameObjects", {ObjectRecord("stray", 0, 0)}}}));
+    testing::internal::CaptureStderr();
+    LoadLevel({"MainArea"}, "MainArea", 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(Loaded("MainArea").empty());
+}
+
+TEST_F(StreamingTest, ArchetypeInstancesComeFromTheirFilesAndMissingOnesAreSkippedSilently)
+{
+    json archetype = ObjectRecord("Pine", 0, 0, 9);
+    archetype["mRotation"] = 0.5;
+    archetype["mArchetypeName"] = "Pine";
+    Write("Archetypes/Pine.json", archetype);
+    json instance = {{"mPosition", {{"x", 100}, {"y", 200}}},
+                     {"name", "pine1"},
+                     {"Tag", 2},
+                     {"mSortingPos", {{"x", 0}, {"y", -5}}}};
+    Write("CurrentGame/Grids/Level/MainArea/0_0.json",
+          json({{"mCoords", {{"x", 0}, {"y", 0}}},
+                {"Archetypes", {{"Pine", {instance}}, {"Ghost", {instance}}}}}));
+    testing::internal::CaptureStderr();
+    LoadLevel({"MainArea"}, "MainArea", 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    Space* space = mList->GetSpace("MainArea");
+    ASSERT_EQ(space->mObjects.size(), 1u);
+    GameObject* pine = space->mObjects[0];
+    EXPECT_EQ(pine->mName, "pine1");
+    EXPECT_EQ(pine->mPosition, Vec2(100, 200));
+    EXPECT_EQ(pine->mRotation, 0.5f);
+    EXPECT_EQ(pine->Tag, 2);
+    EXPECT_TRUE(pine->mbArchetypeInstance);
+    EXPECT_EQ(pine->GetComponent<ValueComp>()->mValue, 9);
+    EXPECT_EQ(ArchetypeInstances["Pine"], std::vector<GameObject*>{pine});
+
+    json saved = json::object();
+    mList->ToJson(saved);
+    const json cell = json::parse(Read("CurrentGame/Grids/Level/MainArea/0_0.json"));
+    EXPECT_EQ(cell["Archetypes"]["Pine"][0]["name"], "pine1");
+    EXPECT_FALSE(cell.contains("GameObjects"));
+}
+
+TEST_F(StreamingTest, BadCellAndArchetypeFilesAreReportedAndTreatedAsMissing)
+{
+    Write("CurrentGame/Grids/Level/MainArea/0_0.json", std::string("{\"mCoords\": {\"x\": 0, "));
+    json badType = {{"mCoords", {{"x", 0}, {"y", -2500}}},
+                    {"GameObjects", {ObjectRecord("fine", 0, -100), ObjectRecord("bad", 0, -200)}}};
+    badType["GameObjects"][1]["mRotation"] = "north";
+    Write("CurrentGame/Grids/Level/MainArea/0_-2500.json", badType);
+    json bent = ObjectRecord("Bent", 0, 0);
+    bent["mScale"] = "big";
+    Write("Archetypes/Bent.json", bent);
+    json instance = {{"mPosition", {{"x", -100}, {"y", 100}}},
+                     {"name", "b"},
+                     {"Tag", 2},
+                     {"mSortingPos", {{"x", 0}, {"y", 0}}}};
+    Write("CurrentGame/Grids/Level/MainArea/-2500_0.json",
+          json({{"mCoords", {{"x", -2500}, {"y", 0}}},
+                {"GameObjects", {ObjectRecord("kept", -100, 100)}},
+                {"Archetypes", {{"Bent", {instance}}}}}));
+
+    testing::internal::CaptureStderr();
+    LoadLevel({"MainArea"}, "MainArea", 0, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("../Resources/CurrentGame/Grids/Level/MainArea/0_0.json: "), std::string::npos) << err;
+    EXPECT_NE(err.find("../Resources/CurrentGame/Grids/Level/MainArea/0_-2500.json: "), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("../Resources/Archetypes/Bent.json: "), std::string::npos) << err;
+    EXPECT_EQ(Loaded("MainArea"), std::set<std::string>{"kept"});
+    Space* space = mList->GetSpace("MainArea");
+    EXPECT_EQ(space->mCells.count(Vec2(0, -2500)), 0u); // nothing of the bad file was filed
+}
+
+TEST_F(StreamingTest, GetCameraFallsBackToAnyCameraAndIsNullWithoutOne)
+{
+    SpacePartitioning& partitioning = **SpacePartitioning::GetInstance();
+    EXPECT_EQ(partitioning.GetCamera(nullptr), nullptr);
+    LoadLevel({"A", "B"}, "B", 0, 0);
+    CameraComp* camera = partitioning.GetCamera(mList->GetSpace("B"));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(partitioning.GetCamera(mList->GetSpace("A")), camera);
+    NewList();
+    EXPECT_EQ(partitioning.GetCamera(nullptr), nullptr); // the map goes with the list
+}
