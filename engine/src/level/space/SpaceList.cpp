@@ -48,11 +48,11 @@ SpaceList::~SpaceList()
 void SpaceList::DeleteSpaces()
 {
     (*SpacePartitioning::GetInstance())->ClearCameras();
+    // Still listed while it goes, so objects disposing of others (floor tiles) can find their space.
     while (!mSpaces.empty())
     {
-        Space* space = mSpaces.back();
+        delete mSpaces.back();
         mSpaces.pop_back();
-        delete space;
     }
 }
 

@@ -15,6 +15,26 @@ using nlohmann::json;
 
 namespace
 {
+class Counted : public THeaderOnly<Counted, IComp>
+{
+public:
+    ~Counted() override { ++sDeleted; }
+    static inline int sDeleted = 0;
+};
+
+// Makes unsaved tiles and disposes of them through their space when it goes, as a floor grid does.
+class TileMaker : public THeaderOnly<TileMaker, IComp>
+{
+public:
+    ~TileMaker() override
+    {
+        if (Space* space = FindLevelSpace(mSpace))
+            space->DestroyObject(mTile);
+    }
+    std::string mSpace;
+    GameObject* mTile = nullptr;
+};
+
 struct SpaceListTest : LevelFixture
 {
     std::vector<GameObject*> Load(const json& level)
@@ -197,4 +217,23 @@ TEST_F(SpaceListTest, MissingLevelLeavesTheListUntouched)
 {
     EXPECT_TRUE((*Serializer::GetInstance())->LoadLevel("Nowhere", mList).empty());
     EXPECT_TRUE(mList->mSpaces.empty());
+}
+
+TEST_F(SpaceListTest, DeletingTheSpacesAlsoDeletesTilesTheirOwnersDisposeOf)
+{
+    Space* space = new Space("Main");
+    mList->mSpaces.push_back(space);
+    auto* tile = new GameObject();
+    tile->mbSaved = false;
+    tile->AttachComponent(new Counted());
+    space->AddObject(tile);
+    auto* floor = new GameObject();
+    auto* maker = static_cast<TileMaker*>(floor->AttachComponent(new TileMaker()));
+    maker->mSpace = "Main";
+    maker->mTile = tile;
+    space->AddObject(floor);
+
+    Counted::sDeleted = 0;
+    mList->DeleteSpaces();
+    EXPECT_EQ(Counted::sDeleted, 1);
 }
