@@ -286,9 +286,10 @@ private:
                 throw FormatError("bad uvs in mesh " + name);
             }
             ReadVertices(a, vertexCount, mData.mBones.size(), *mesh);
-            for (const int index : a.at("triangles").get<std::vector<int>>())
+            // Read as doubles and range-checked before narrowing, so no value from the file converts badly.
+            for (const double index : a.at("triangles").get<std::vector<double>>())
             {
-                if (index < 0 || static_cast<size_t>(index) >= vertexCount)
+                if (!(index >= 0.0 && index < static_cast<double>(vertexCount)))
                 {
                     throw FormatError("triangle index out of range in mesh " + name);
                 }
@@ -308,9 +309,9 @@ private:
             const std::string end = Text(a, "end", "");
             clip->mEndSlot =
                 end.empty() ? nullptr : &mData.mSlots[static_cast<size_t>(SlotIndex(end, "end slot"))];
-            const int vertexCount = a.at("vertexCount").get<int>();
+            const double vertexCount = a.at("vertexCount").get<double>();
             const size_t values = Value(a, "vertices", std::vector<float>()).size();
-            if (vertexCount < 3 || static_cast<size_t>(vertexCount) > values / 2)
+            if (!(vertexCount >= 3.0 && vertexCount <= static_cast<double>(values / 2)))
             {
                 throw FormatError("bad vertex count in clipping " + name);
             }
