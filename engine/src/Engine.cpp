@@ -10,6 +10,8 @@
 #include "TimeManager.h"
 #include "Window.h"
 #include "audio/AudioManager.h"
+#include "graphics/Camera.h"
+#include "graphics/RenderManager.h"
 #include "graphics/text/TextManager.h"
 #include "level/GameStateManager.h"
 #include "level/Level.h"
@@ -20,6 +22,8 @@
 #include "physics/PhysicsSystem.h"
 #include "platform/os/SwapInterval.h"
 #include "resourcemanager/ActualResourceManager.h"
+#include "resourcemanager/MultithreadedLoader.h"
+#include "resourcemanager/ThreadPool.h"
 #include "statemachine/StateManager.h"
 
 #include <GL/glew.h>
@@ -35,20 +39,11 @@ void Call(const std::function<void()>& hook)
 }
 
 // Hook points: each stands for the step its comment names, for a system that is not in the engine yet.
-void InitRenderManager() {}   // RenderManager created and initialised
 void InitParticleManager() {} // ParticleManager initialised
-bool UpdateBackgroundLoader() // MultithreadedLoader::Update: true once every texture is in;
-{                             // nothing loads in the background yet, so it is done at once
-    return true;
-}
-void QueueLoadingArcs() {}        // two RenderManager::DrawCircle arcs of the share of textures loaded
 void GatherRenderables() {}       // RenderManager Update: the visible renderables per space
-void UpdateRenderables() {}       // RenderManager::UpdateRenderables
 void UpdateParticles() {}         // ParticleSystem::UpdateParticles of each particle system
 void ShutdownParticleManager() {} // ParticleManager list emptied, its shader program deleted
-void ShutdownRenderManager() {}   // RenderManager's five shader programs deleted
 void DeleteParticleManager() {}   // ParticleManager deleted
-void DeleteCamera() {}            // the Camera system deleted
 void SaveSpineData() {}           // SpineDataSaver::Save writes the budgets file; the saver deleted
 
 // Grid cells that came into view.
@@ -112,14 +107,19 @@ void EndLoading()
 
 void LoadingPhase()
 {
+    MultithreadedLoader& loader = **MultithreadedLoader::GetInstance();
     // Without FAST_LOAD every texture was loaded before the first frame, so loading is over at once.
-    if (!FAST_LOAD || UpdateBackgroundLoader())
+    if (!FAST_LOAD || loader.Update())
     {
         EndLoading();
         return;
     }
     DEBUG_LINES = true;
-    QueueLoadingArcs();
+    RenderManager& render = **RenderManager::GetInstance();
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    const float fraction = loader.Fraction();
+    render.DrawCircle({1700.0f, -900.0f}, 120.0f, 30, red, fraction);
+    render.DrawCircle({1700.0f, -900.0f}, 100.0f, 30, red, fraction);
 }
 
 void SetUpAudio()
@@ -200,7 +200,7 @@ bool Init(Window& window)
     if (VSYNC)
         SetVSync(true);
 
-    InitRenderManager();
+    (*RenderManager::GetInstance())->Initialize();
     (*PhysicsSystem::GetInstance())->Initialize();
     (*CollisionSystem::GetInstance())->Initialize();
     SetUpAudio();
@@ -270,7 +270,7 @@ void RunFrame()
         (*AudioManager::GetInstance())->Update();
         if (!states.mbMenuMode)
         {
-            UpdateRenderables();
+            (*RenderManager::GetInstance())->UpdateRenderables();
             UpdateParticles();
         }
         if (level != nullptr)
@@ -342,18 +342,20 @@ void Shutdown(Window* window, GameStateManager* states)
     ShutdownParticleManager();
     Call(Hooks().mCameraLogicShutdown);
     (*PhysicsSystem::GetInstance())->Shutdown();
-    ShutdownRenderManager();
+    (*RenderManager::GetInstance())->DeletePrograms();
     (*CollisionSystem::GetInstance())->ClearLists();
     DestroySingleton<InputHandler>();
     DestroySingleton<PhysicsSystem>();
     DestroySingleton<CollisionSystem>();
     DestroySingleton<Factory>();
+    // Quitting while textures still decode: the workers stop before the handles they fill go away.
+    ThreadPool::Destroy();
     (*ActualResourceManager::GetInstance())->UnloadAll();
     DestroySingleton<ActualResourceManager>();
     DeleteParticleManager();
     DestroySingleton<StateManager>();
     DestroySingleton<TimeManager>();
-    DeleteCamera();
+    DestroySingleton<Camera>();
     SaveSpineData();
     DestroySingleton<TextManager>();
     AudioManager& audio = **AudioManager::GetInstance();

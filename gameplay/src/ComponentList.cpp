@@ -3,6 +3,7 @@
 #include "Factory.h"
 #include "StateList.h"
 #include "graphics/CameraComp.h"
+#include "graphics/Sprite.h"
 #include "statemachine/Actor.h"
 
 // The component types, in the fixed order in which they are registered (and so the order of the editor's
@@ -13,7 +14,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<CameraComp>(); // 1
     // factory.Register<BoxCollider>(); // 2
     // factory.Register<RigidBody>(); // 3
-    // factory.Register<Sprite>(); // 4
+    factory.Register<Sprite>(); // 4
     // factory.Register<Shadow>(); // 5
     // factory.Register<ShadowEmitter>(); // 6
     // factory.Register<GetOutlined>(); // 7

@@ -1,5 +1,9 @@
 #include "graphics/renderable.h"
 
+#include "GameObject.h"
+#include "graphics/RenderManager.h"
+#include "level/space/Space.h"
+
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
@@ -13,21 +17,57 @@ TypeNode* renderable::RegisterType()
     return StaticRegisterType();
 }
 
-// Registration with the render manager's per-space lists joins here once the render manager exists.
-void renderable::Initialize() {}
+renderable::renderable(const renderable& other)
+    : IComp(other), mProgram(other.mProgram), mModel(other.mModel), mModColor(other.mModColor),
+      mbVisible(other.mbVisible), mbPartiallyVisible(other.mbPartiallyVisible),
+      mbEmitOutline(other.mbEmitOutline)
+{
+}
 
-void renderable::Shutdown() {}
+renderable::~renderable()
+{
+    renderable::Shutdown();
+}
+
+void renderable::Initialize()
+{
+    RenderManager& render = **RenderManager::GetInstance();
+    if (mOwner == nullptr)
+        return;
+    render.RaiseMaxHeight(mOwner->mPosition.y);
+    // A second Initialize (the editor re-adding) must not register twice.
+    renderable::Shutdown();
+    if (Space* space = FindLevelSpace(mOwner->mSceneSpace))
+    {
+        render.AddRenderable(space, this);
+        mRegisteredSpace = space;
+    }
+}
+
+void renderable::Shutdown()
+{
+    if (mRegisteredSpace == nullptr)
+        return;
+    (*RenderManager::GetInstance())->RemoveRenderable(mRegisteredSpace, this);
+    mRegisteredSpace = nullptr;
+}
 
 void renderable::Submit()
 {
-    // Partially visible components go to the space's sorted queue, kept by the render manager.
+    RenderManager& render = **RenderManager::GetInstance();
     if (!mbPartiallyVisible)
+    {
         Draw();
+        return;
+    }
+    if (mOwner != nullptr && mOwner->mSpace != nullptr)
+        render.QueueSorted(mOwner->mSpace, this);
 }
 
 bool renderable::EditCommon()
 {
-    bool changed = ImGui::ColorEdit4(" ModColor", &mModColor.r);
+    bool changed =
+        ImGui::ColorEdit4(" ModColor", &mModColor.r, (*RenderManager::GetInstance())->mColorEditFlags);
     changed |= ImGui::Checkbox(" Visible", &mbVisible);
     changed |= ImGui::Checkbox("PartiallyVisible", &mbPartiallyVisible);
     changed |= ImGui::Checkbox(" EmitOutline", &mbEmitOutline);

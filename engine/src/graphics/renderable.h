@@ -5,15 +5,21 @@
 
 class ShaderProgram;
 class Model;
+class Space;
 
 // Base of the components that draw themselves. Slots: the fifteen of IComp, then Draw as the sixteenth.
 // Concrete classes set mProgram, mModel and mbVisible in their constructors.
 class renderable : public IComp
 {
 public:
+    renderable() = default;
+    // A copy is not registered anywhere until its own Initialize.
+    renderable(const renderable& other);
+    renderable& operator=(const renderable&) = delete;
     TypeNode* RegisterType() override;
-    ~renderable() override = default;
-    // Registers with the render manager under the owner's space.
+    // Leaves the render manager if Shutdown did not run.
+    ~renderable() override;
+    // Registers with the render manager under the owner's space and raises its height.
     void Initialize() override;
     void Shutdown() override;
     virtual void Draw() = 0;
@@ -34,4 +40,6 @@ public:
     bool mbVisible = false;
     bool mbPartiallyVisible = false;
     bool mbEmitOutline = false;
+    // The space this component registered under; it leaves by the same key even if the owner moved.
+    Space* mRegisteredSpace = nullptr;
 };

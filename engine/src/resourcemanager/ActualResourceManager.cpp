@@ -1,7 +1,7 @@
 #include "resourcemanager/ActualResourceManager.h"
 
 #include "Config.h"
-
+#include "resourcemanager/MultithreadedLoader.h"
 #include "resourcemanager/importer/AnimImporter.h"
 #include "resourcemanager/importer/DummyImporter.h"
 #include "resourcemanager/importer/FolderImporter.h"
@@ -187,7 +187,12 @@ int ActualResourceManager::LoadAll()
     if (mLoadingScreenFrame)
         mLoadingScreenFrame(LOADING_SCREEN_LEVEL);
     LoadList(SOUNDS_LIST);
-    return LoadList(MAIN_LIST);
+    MultithreadedLoader& loader = **MultithreadedLoader::GetInstance();
+    loader.SetBackground(FAST_LOAD);
+    const int total = LoadList(MAIN_LIST);
+    loader.SetBackground(false);
+    loader.SetTotal(total);
+    return total;
 }
 
 void ActualResourceManager::ReloadChanged()

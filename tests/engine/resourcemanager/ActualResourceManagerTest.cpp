@@ -203,6 +203,7 @@ TEST_F(ResourceManagerTest, LoadAllRunsTheLoadingScreenFrameBetweenTheLists)
     EXPECT_EQ(Manager().LoadAll(), 2);
     EXPECT_EQ(levels, std::vector<std::string>{"Halvern_Logo"});
     EXPECT_TRUE(FAST_LOAD);
+    ASSERT_TRUE(FinishLoading());
     logoHandle = Manager().FindResource(logo);
     EXPECT_NE(Uploaded(logoHandle), nullptr);
     EXPECT_NE(Manager().FindResource(hud), nullptr);

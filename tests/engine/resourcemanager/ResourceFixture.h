@@ -4,18 +4,34 @@
 #include "common/FakeTextureDevice.h"
 #include "common/ScratchDir.h"
 #include "resourcemanager/ActualResourceManager.h"
+#include "resourcemanager/MultithreadedLoader.h"
 #include "resourcemanager/Texture.h"
+#include "resourcemanager/ThreadPool.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+
+// Polls the loader as the loading frames do until it reports the end (bounded; false if it never ends).
+inline bool FinishBackgroundLoading()
+{
+    for (int frame = 0; frame < 5000; ++frame)
+        if ((*MultithreadedLoader::GetInstance())->Update())
+            return true;
+    return false;
+}
 
 // A scratch tree laid out like the game's: the working directory "run" beside "Resources", so paths read
 // "..//Resources//..." as in the shipped lists. Uploads go to a fake device; each test gets a fresh manager.
 class ResourceFixture : public ::testing::Test
 {
 protected:
-    ResourceFixture() : mRun(MakeRunDir(mDir)) {}
-    ~ResourceFixture() override { DestroySingleton<ActualResourceManager>(); }
+    ResourceFixture() : mRun(MakeRunDir(mDir)) { DestroySingleton<MultithreadedLoader>(); }
+    ~ResourceFixture() override
+    {
+        ThreadPool::Destroy();
+        DestroySingleton<ActualResourceManager>();
+        DestroySingleton<MultithreadedLoader>();
+    }
 
     ActualResourceManager& Manager() { return **ActualResourceManager::GetInstance(); }
     // Writes below Resources/ and returns the game's name for the file ("..//Resources//" + relative).
@@ -40,6 +56,8 @@ protected:
         std::filesystem::create_directories(dir.Path() / "run");
         return dir.Path() / "run";
     }
+    // Runs the loading phase's uploads until the background decodes are all in.
+    static bool FinishLoading() { return FinishBackgroundLoading(); }
 
     FakeTextureDevice mDevice;
     ScratchDir mDir;

@@ -1,6 +1,7 @@
 #include "Singleton.h"
 #include "common/FakeTextureDevice.h"
 #include "common/ScratchDir.h"
+#include "engine/resourcemanager/ResourceFixture.h"
 #include "resourcemanager/ActualResourceManager.h"
 #include "resourcemanager/Font.h"
 #include "resourcemanager/Texture.h"
@@ -30,6 +31,7 @@ TEST(ShippedResources, TheThreeListsLoadCleanly)
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int total = manager.LoadAll();
+    EXPECT_TRUE(FinishBackgroundLoading());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(frameRan);

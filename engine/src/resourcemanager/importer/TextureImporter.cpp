@@ -2,16 +2,25 @@
 
 #include "graphics/TextureDevice.h"
 #include "resourcemanager/ActualResourceManager.h"
+#include "resourcemanager/MultithreadedLoader.h"
+#include "resourcemanager/ThreadPool.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <stb_image.h>
+#include <thread>
 
 IResource* TextureImporter::Import(IResource* existing, const std::string& path, int* count)
 {
     if (count != nullptr)
         *count = 1;
-    return LoadNow(path, existing);
+    if (!(*MultithreadedLoader::GetInstance())->IsBackground())
+        return LoadNow(path, existing);
+    auto* handle =
+        existing != nullptr ? static_cast<TResource<Texture>*>(existing) : new TResource<Texture>(path);
+    (*ThreadPool::GetInstance())->AddTask(path, handle);
+    return handle;
 }
 
 TResource<Texture>* TextureImporter::LoadNow(const std::string& path, IResource* existing)
@@ -21,13 +30,35 @@ TResource<Texture>* TextureImporter::LoadNow(const std::string& path, IResource*
     DecodedImage image = Decode(path);
     image.mHandle = handle;
     Upload(handle, image, false);
+    (*MultithreadedLoader::GetInstance())->CountLoaded();
     return handle;
+}
+
+void TextureImporter::PrepareDecoder()
+{
+    stbi_set_flip_vertically_on_load(1);
 }
 
 DecodedImage TextureImporter::Decode(const std::string& path)
 {
+    PrepareDecoder();
+    return DecodeFile(path);
+}
+
+void TextureImporter::DecodeTask(const std::string& path, TResource<Texture>* handle)
+{
+    // Gives the loading screen time to show before the first uploads.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    DecodedImage image = DecodeFile(path);
+    if (image.mPixels == nullptr)
+        std::cerr << "Error stbi_load: " << path << std::endl;
+    image.mHandle = handle;
+    (*MultithreadedLoader::GetInstance())->Push(image);
+}
+
+DecodedImage TextureImporter::DecodeFile(const std::string& path)
+{
     DecodedImage image;
-    stbi_set_flip_vertically_on_load(1);
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return image;

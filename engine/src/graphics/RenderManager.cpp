@@ -1,0 +1,262 @@
+// RenderManager set-up, registries, visible sets, blend modes, framebuffer binding and render properties.
+// The gathering and the passes are in RenderPasses.cpp, the debug lines in DebugLines.cpp.
+#include "graphics/RenderManager.h"
+
+#include "GameClass.h"
+#include "GameObject.h"
+#include "Window.h"
+#include "graphics/Camera.h"
+#include "graphics/FrameBuffer.h"
+#include "graphics/GLCheck.h"
+#include "graphics/ShaderProgram.h"
+#include "graphics/Sprite.h"
+#include "graphics/renderable.h"
+#include "level/space/Space.h"
+
+#include <GL/glew.h>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+constexpr unsigned kLineVertices = 2 * RenderManager::kMaxDebugLines;
+
+template <typename T> void EraseFirst(std::vector<T*>& list, T* item)
+{
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end())
+        list.erase(it);
+}
+} // namespace
+
+RenderManager::RenderManager() : mRenderableKeys{RawTypeName<Sprite>()}
+{
+    mGathered.resize(mRenderableKeys.size());
+}
+
+RenderManager::~RenderManager() = default;
+
+bool RenderManager::Initialize()
+{
+    mQuadModel.Clear();
+    mScreenQuadModel.Clear();
+    mLineModel.Clear();
+    MakeQuad(mQuadModel, 0.5f);
+    MakeQuad(mScreenQuadModel, 1.0f);
+    Vertex placeholder;
+    for (unsigned i = 0; i < kLineVertices; ++i)
+    {
+        mLineModel.AddVertex(placeholder);
+        mLineModel.AddIndex(i);
+    }
+    mQuadModel.Upload();
+    mScreenQuadModel.Upload();
+    mLineModel.Upload();
+    mDebugLines.reserve(kMaxDebugLines);
+
+    ShaderProgram** programs[] = {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram,
+                                  &mOutlineProgram};
+    const char* folders[] = {"..//Resources//Shaders//Quad//", "..//Resources//Shaders//Line//",
+                             "..//Resources//Shaders//ScreenQuad//", "..//Resources//Shaders//Text//",
+                             "..//Resources//Shaders//Outline//"};
+    for (int i = 0; i < 5; ++i)
+        if (!CreateShaderProgram(programs[i], folders[i]))
+            return false;
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    mbWireframe = false;
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepth(2.0);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+    CHECK_GL();
+
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilMask(0);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glClear(GL_STENCIL_BUFFER_BIT);
+
+    SetBlendMode(0);
+    CHECK_GL();
+    glLineWidth(2.0f);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    mColorEditFlags = 0xa0208;
+    CHECK_GL();
+    return true;
+}
+
+void RenderManager::DeletePrograms()
+{
+    ShaderProgram::UseNone();
+    for (ShaderProgram** program :
+         {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram, &mOutlineProgram})
+    {
+        if (*program == nullptr)
+            continue;
+        (*program)->Delete();
+        delete *program;
+        *program = nullptr;
+    }
+}
+
+void RenderManager::AddRenderable(Space* space, renderable* component)
+{
+    mRenderables[space].push_back(component);
+}
+
+void RenderManager::RemoveRenderable(Space* space, renderable* component)
+{
+    auto it = mRenderables.find(space);
+    if (it != mRenderables.end())
+        EraseFirst(it->second, component);
+    // A component going away must not stay in this frame's sort queue either.
+    auto queued = mSortQueue.find(space);
+    if (queued != mSortQueue.end())
+        queued->second.erase(std::remove(queued->second.begin(), queued->second.end(), component),
+                             queued->second.end());
+}
+
+void RenderManager::AddCamera(Space* space, CameraComp* camera)
+{
+    mCameras[space].push_back(camera);
+}
+
+void RenderManager::RemoveCamera(Space* space, CameraComp* camera)
+{
+    auto it = mCameras.find(space);
+    if (it != mCameras.end())
+        EraseFirst(it->second, camera);
+}
+
+void RenderManager::ForgetSpace(Space* space)
+{
+    mRenderables.erase(space);
+    mVisibleRenderables.erase(space);
+    mCameras.erase(space);
+    mSortQueue.erase(space);
+    for (CellMap& gathered : mGathered)
+        gathered.erase(space);
+}
+
+void RenderManager::ClearRegistrations()
+{
+    mRenderables.clear();
+    mCameras.clear();
+    mVisibleRenderables.clear();
+    mSortQueue.clear();
+    for (CellMap& gathered : mGathered)
+        gathered.clear();
+}
+
+void RenderManager::UpdateRenderables()
+{
+    if (!(*GameClass::GetInstance())->mbEditorMode)
+    {
+        for (auto& [space, cells] : mVisibleRenderables)
+            for (std::vector<IComp*>* list : cells)
+                for (IComp* component : *list)
+                    component->Update();
+        return;
+    }
+    const Camera& camera = **Camera::GetInstance();
+    const float r = std::sqrt(camera.mSize.x * camera.mSize.x + camera.mSize.y * camera.mSize.y) + 100.0f;
+    for (auto& [space, list] : mRenderables)
+        for (renderable* component : list)
+        {
+            const GameObject* owner = component->GetOwner();
+            if (owner != nullptr && (owner->mPosition - camera.mPosition).LengthSq() < r * r)
+                component->Update();
+        }
+}
+
+bool BlendModeFactors(int mode, BlendFactors& out)
+{
+    static constexpr GLenum kFactors[3][2] = {
+        {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_ONE, GL_ONE}, {GL_DST_COLOR, GL_ZERO}};
+    if (mode < 0 || mode > 2)
+        return false;
+    out = {GL_FUNC_ADD, kFactors[mode][0], kFactors[mode][1]};
+    return true;
+}
+
+void RenderManager::SetBlendMode(int mode)
+{
+    BlendFactors factors;
+    if (!BlendModeFactors(mode, factors))
+        return;
+    mBlendEquation = factors.mEquation;
+    mBlendSrc = factors.mSrc;
+    mBlendDst = factors.mDst;
+    glBlendEquation(mBlendEquation);
+    glBlendFunc(mBlendSrc, mBlendDst);
+}
+
+void RenderManager::BindFrameBuffer(FrameBuffer* frameBuffer)
+{
+    const Window* window = (*GameClass::GetInstance())->mWindow;
+    CHECK_GL();
+    frameBuffer->Bind(window->mWidth, window->mHeight);
+    CHECK_GL();
+    mBoundFrameBuffer = frameBuffer->mFBO;
+}
+
+void RenderManager::PropertiesFromJson(const nlohmann::json& props)
+{
+    const bool object = props.is_object();
+    if (object && props.contains("mGeneralShadowColor"))
+        mGeneralShadowColor.FromJson(props["mGeneralShadowColor"]);
+    else
+        mGeneralShadowColor = kDefaultShadowColor;
+    Camera& camera = **Camera::GetInstance();
+    if (object && props.contains("CameraPosition"))
+        camera.mPosition.FromJson(props["CameraPosition"]);
+    if (object && props.contains("CameraScale"))
+        camera.mSize.FromJson(props["CameraScale"]);
+}
+
+void RenderManager::PropertiesToJson(nlohmann::json& props) const
+{
+    mGeneralShadowColor.ToJson(props["mGeneralShadowColor"]);
+    const Camera& camera = **Camera::GetInstance();
+    camera.mPosition.ToJson(props["CameraPosition"]);
+    camera.mSize.ToJson(props["CameraScale"]);
+}
+
+void RenderManager::RaiseMaxHeight(float y)
+{
+    if (y > std::fabs(mMaxHeight))
+        mMaxHeight = y;
+}
+
+float RenderManager::DepthOf(float y, float sortingY) const
+{
+    return (y + sortingY) / (mMaxHeight + 10.0f);
+}
+
+void RenderManager::BindModel(const Model* model)
+{
+    model->Bind();
+}
+
+void RenderManager::UnbindModel()
+{
+    Model::Unbind();
+}
+
+bool RenderManager::UseProgram(ShaderProgram* program)
+{
+    if (program == nullptr)
+    {
+        if (!mbReportedMissingProgram)
+            std::cerr << "A shader program was never built; its draws are skipped" << std::endl;
+        mbReportedMissingProgram = true;
+        return false;
+    }
+    return program->Use();
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "ISystem.h"
+#include "Singleton.h"
+#include "graphics/Model.h"
+#include "math/Color.h"
+#include "math/Mat4.h"
+#include "math/Vec2.h"
+
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+class CameraComp;
+class FrameBuffer;
+class IComp;
+class ShaderProgram;
+class Space;
+class SpaceList;
+class renderable;
+struct CellRange;
+
+// Two vertices, start then end, in the layout the line batch uploads.
+struct DebugLine
+{
+    Vertex mStart;
+    Vertex mEnd;
+};
+static_assert(sizeof(DebugLine) == 2 * sizeof(Vertex), "the flush uploads the queue as vertices");
+
+// The drawing system: the engine's programs, the shared meshes, the per-space registries of renderables and
+// cameras, the visible sets gathered each frame from the cells around each space's camera, the sort queue
+// and the debug-line queue. Main thread only; lives until the process ends.
+class RenderManager : public ISystem
+{
+public:
+    using CellVectors = std::vector<std::vector<IComp*>*>;
+    using CellMap = std::map<Space*, CellVectors>;
+
+    static constexpr unsigned kMaxDebugLines = 100000;
+
+    RenderManager();
+    ~RenderManager() override;
+    static RenderManager** GetInstance() { return SingletonAddress<RenderManager>(); }
+    void* InstanceAddress() override { return GetInstance(); }
+    ISystem* Instance() override { return *GetInstance(); }
+
+    // Meshes, programs and GL state; false at the first program that does not build.
+    bool Initialize() override;
+    void UpdateRenderables();
+    // Deletes the five programs (context still current).
+    void DeletePrograms();
+
+    // Registration: components remember the space they registered under and leave by it.
+    void AddRenderable(Space* space, renderable* component);
+    void RemoveRenderable(Space* space, renderable* component);
+    void AddCamera(Space* space, CameraComp* camera);
+    void RemoveCamera(Space* space, CameraComp* camera);
+    // Drops every entry of a space that is going away.
+    void ForgetSpace(Space* space);
+    // Empties both registries and the per-frame sets (a level ends).
+    void ClearRegistrations();
+
+    // 0 normal, 1 additive, 2 multiplicative; other modes change nothing.
+    void SetBlendMode(int mode);
+    // Recreates the target at the window's size when that changed, then binds it.
+    void BindFrameBuffer(FrameBuffer* frameBuffer);
+    void PropertiesFromJson(const nlohmann::json& props);
+    void PropertiesToJson(nlohmann::json& props) const;
+    // Raised to y when y is greater than |mMaxHeight|.
+    void RaiseMaxHeight(float y);
+    // (y + sorting y) / (mMaxHeight + 10).
+    float DepthOf(float y, float sortingY) const;
+
+    static void BindModel(const Model* model);
+    static void UnbindModel();
+    // Makes the program current; a missing or broken program is reported once and false is returned.
+    bool UseProgram(ShaderProgram* program);
+
+    // Draw passes.
+    void DrawSpaces(SpaceList* spaces);
+    void DrawSpace(Space* space);
+    void DrawCamera(const CellVectors& cells, CameraComp* camera);
+    void SetViewMatrix(const Mat4& matrix);
+    void DrawSorted(Space* space);
+    void DrawScreenQuad(unsigned texture);
+    void DrawEditor();
+    // Queues a partially visible component for its space's sorted pass.
+    void QueueSorted(Space* space, renderable* component);
+    // The last steps of a game frame: the composite into the letterbox and the debug lines.
+    void PresentGameFrame(SpaceList* spaces);
+
+    // Debug lines.
+    void AddDebugLine(const Vec2& from, const Vec2& to, const Color& color);
+    void DrawCircle(Vec2 center, float diameter, int segments, Color color, float fraction);
+    void DrawRect(Vec2 center, Vec2 size, Color color);
+    void DrawRotatedRect(Vec2 center, float angle, float width, float height, Color color);
+    // Draws and empties the queue with the camera's view, or the free camera's when null; nothing (and the
+    // queue stays) unless DEBUG_LINES is set or the editor runs.
+    void FlushDebugLines(CameraComp* camera);
+    void FlushDebugLines(const Mat4& view);
+
+    // The visible cell vectors of a type key, appended per space into out.
+    static void GatherVisible(SpaceList* spaces, const char* key, CellMap& out);
+    // The same for one space over a cell range.
+    static void GatherVisible(Space* space, const CellRange& range, const char* key, CellVectors& out);
+
+    float mMaxHeight = 0.0f;
+    std::map<Space*, std::vector<renderable*>> mRenderables;
+    CellMap mVisibleRenderables;
+    std::map<Space*, std::vector<CameraComp*>> mCameras;
+    std::map<Space*, std::vector<renderable*>> mSortQueue;
+    bool mbOutlinePass = false;
+    ShaderProgram* mOutlineProgram = nullptr;
+    Model mQuadModel;
+    Model mScreenQuadModel;
+    ShaderProgram* mQuadProgram = nullptr;
+    ShaderProgram* mScreenQuadProgram = nullptr;
+    ShaderProgram* mTextProgram = nullptr;
+    std::vector<DebugLine> mDebugLines;
+    unsigned mDebugLineCount = 0;
+    Model mLineModel;
+    ShaderProgram* mLineProgram = nullptr;
+    bool mbWireframe = false;
+    unsigned mBoundFrameBuffer = 0;
+    unsigned mBlendEquation = 0;
+    unsigned mBlendSrc = 0;
+    unsigned mBlendDst = 0;
+    int mColorEditFlags = 0;
+    Color mGeneralShadowColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+private:
+    // Renderable type keys of the visible sets, in gathering order.
+    std::vector<const char*> mRenderableKeys;
+    // Per-type scratch maps of Update, kept so a frame allocates nothing once warm.
+    std::vector<CellMap> mGathered;
+    bool mbReportedMissingProgram = false;
+};
+
+// The blend equation and factors of a space blend mode ("Normal", "Add", "Mult"); false for other modes.
+struct BlendFactors
+{
+    unsigned mEquation = 0;
+    unsigned mSrc = 0;
+    unsigned mDst = 0;
+};
+bool BlendModeFactors(int mode, BlendFactors& out);
+
+// The shadow colour a level without one gets.
+inline constexpr Color kDefaultShadowColor{0.157f, 0.132f, 0.132f, 0.176f};

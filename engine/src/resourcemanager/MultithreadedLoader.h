@@ -1,0 +1,58 @@
+#pragma once
+
+#include "resourcemanager/DecodedImage.h"
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class ISystem;
+
+// Brings textures decoded on the pool's workers back to the main thread, which alone may upload them, and
+// tells the frame loop when the loading phase is over.
+class MultithreadedLoader
+{
+public:
+    MultithreadedLoader() = default;
+    virtual ~MultithreadedLoader();
+    MultithreadedLoader(const MultithreadedLoader&) = delete;
+    MultithreadedLoader& operator=(const MultithreadedLoader&) = delete;
+
+    static MultithreadedLoader** GetInstance();
+    virtual void* InstanceAddress() { return GetInstance(); }
+    virtual ISystem* AsSystem() { return nullptr; }
+
+    // Main thread, once per loading frame: uploads up to four images, the most recently decoded first.
+    // True once nothing is queued or being decoded; the pool is then destroyed.
+    bool Update();
+
+    // A decode task was queued.
+    void TaskQueued();
+    // A worker finished a decode (pixels null when it failed): queued for upload, counted as loaded.
+    void Push(const DecodedImage& image);
+    // A texture loaded on the main thread.
+    void CountLoaded();
+    void SetMainThread(std::thread::id id);
+    void SetTotal(int total);
+    // While set (the main list with FAST_LOAD), textures are decoded on the pool instead of at once.
+    void SetBackground(bool on) { mbBackground = on; }
+    bool IsBackground() const { return mbBackground && !mbFinished; }
+
+    // Share of textures loaded, 0 to 1; 1 when there is nothing to load.
+    float Fraction() const;
+    bool IsFinished() const { return mbFinished; }
+    int InFlight() const;
+    int Loaded() const;
+
+    static constexpr int kUploadsPerUpdate = 4;
+
+private:
+    int mTotal = 0;
+    int mInFlight = 0;
+    int mLoaded = 0;
+    std::thread::id mMainThread;
+    std::deque<DecodedImage> mQueue;
+    mutable std::mutex mMutex;
+    bool mbFinished = false;
+    bool mbBackground = false;
+};

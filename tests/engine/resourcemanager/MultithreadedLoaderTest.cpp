@@ -1,0 +1,133 @@
+#include "resourcemanager/MultithreadedLoader.h"
+
+#include "Config.h"
+#include "engine/resourcemanager/ResourceFixture.h"
+#include "resourcemanager/ThreadPool.h"
+#include "resourcemanager/importer/TextureImporter.h"
+
+#include <atomic>
+#include <chrono>
+#include <stb_image.h>
+#include <thread>
+
+namespace
+{
+class MultithreadedLoaderTest : public ResourceFixture
+{
+protected:
+    MultithreadedLoaderTest() { DestroySingleton<MultithreadedLoader>(); }
+    ~MultithreadedLoaderTest() override
+    {
+        ThreadPool::Destroy();
+        DestroySingleton<MultithreadedLoader>();
+        FAST_LOAD = true;
+    }
+    MultithreadedLoader& Loader() { return **MultithreadedLoader::GetInstance(); }
+
+    // A decoded image whose width names it.
+    DecodedImage Decoded(int width)
+    {
+        const std::string path = Png("w" + std::to_string(width) + ".png", width, 1, 4);
+        DecodedImage image = TextureImporter::Decode(path);
+        image.mHandle = Manager().GetResource<Texture>(path);
+        return image;
+    }
+};
+
+TEST_F(MultithreadedLoaderTest, UploadsNewestFirstFourPerCallAndCountsFailedDecodes)
+{
+    MultithreadedLoader& loader = Loader();
+    loader.SetTotal(6);
+    for (int width = 1; width <= 5; ++width)
+        loader.Push(Decoded(width));
+    DecodedImage failed;
+    failed.mHandle = Manager().GetResource<Texture>("..//Resources//missing.png");
+    loader.Push(failed);
+    EXPECT_EQ(loader.Loaded(), 6);
+    EXPECT_FLOAT_EQ(loader.Fraction(), 1.0f);
+
+    EXPECT_FALSE(loader.Update());
+    ASSERT_EQ(mDevice.mImages.size(), 4u);
+    // The failed one was decoded last, so it goes first, as an empty texture.
+    EXPECT_FALSE(mDevice.mImages[0].mHadPixels);
+    EXPECT_EQ(mDevice.mImages[1].mWidth, 5);
+    EXPECT_EQ(mDevice.mImages[2].mWidth, 4);
+    EXPECT_EQ(mDevice.mImages[3].mWidth, 3);
+    EXPECT_TRUE(mDevice.mImages[1].mClampToEdge);
+    ASSERT_NE(failed.mHandle->Get(), nullptr);
+
+    EXPECT_TRUE(loader.Update());
+    ASSERT_EQ(mDevice.mImages.size(), 6u);
+    EXPECT_EQ(mDevice.mImages[4].mWidth, 2);
+    EXPECT_EQ(mDevice.mImages[5].mWidth, 1);
+    EXPECT_TRUE(loader.IsFinished());
+    EXPECT_TRUE(loader.Update());
+}
+
+TEST_F(MultithreadedLoaderTest, EndsWithoutAPoolAndNothingToLoadIsAFullArc)
+{
+    ASSERT_EQ(ThreadPool::Existing(), nullptr);
+    EXPECT_FLOAT_EQ(Loader().Fraction(), 1.0f);
+    EXPECT_TRUE(Loader().Update());
+
+    MultithreadedLoader partial;
+    partial.SetTotal(4);
+    partial.CountLoaded();
+    EXPECT_FLOAT_EQ(partial.Fraction(), 0.25f);
+    for (int i = 0; i < 5; ++i)
+        partial.CountLoaded();
+    EXPECT_FLOAT_EQ(partial.Fraction(), 1.0f);
+}
+
+TEST_F(MultithreadedLoaderTest, ThePoolAlwaysHasAWorker)
+{
+    EXPECT_GE(ThreadPool::DefaultWorkerCount(), 1u);
+    ThreadPool pool(0);
+    EXPECT_EQ(pool.WorkerCount(), 1u);
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 3; ++i)
+        pool.AddTask([&ran] { ++ran; });
+    for (int i = 0; i < 500 && ran < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(ran, 3);
+}
+
+TEST_F(MultithreadedLoaderTest, MainListDecodesOnThePoolAndLoadingEnds)
+{
+    const std::string a = Png("Textures/a.png", 2, 2), b = Png("Textures/b.png", 3, 2);
+    Text("to_load_loading_screen.TXT", "Textures/logo.png\n");
+    Png("Textures/logo.png", 4, 4);
+    Text("to_load_sounds.TXT", "");
+    Text("to_load.TXT", "Textures/a.png\nTextures/b.png\nTextures/missing.png\n");
+    FAST_LOAD = true;
+    EXPECT_EQ(Manager().LoadAll(), 3);
+    // The loading-screen list is in before the first frame.
+    EXPECT_NE(Manager().GetResource<Texture>("..//Resources//Textures/logo.png")->Get(), nullptr);
+    ASSERT_NE(ThreadPool::Existing(), nullptr);
+
+    bool done = false;
+    for (int frame = 0; frame < 2000 && !done; ++frame)
+        done = Loader().Update();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(ThreadPool::Existing(), nullptr);
+    EXPECT_EQ(Loader().InFlight(), 0);
+    EXPECT_EQ(Loader().Loaded(), 4);
+    EXPECT_FLOAT_EQ(Loader().Fraction(), 1.0f);
+    for (const std::string& path : {a, b})
+        EXPECT_NE(Uploaded(Manager().GetResource<Texture>(path)), nullptr) << path;
+}
+
+TEST_F(MultithreadedLoaderTest, WorkersLeaveTheDecodersFlipFlagAlone)
+{
+    const std::string path = Png("rows.png", 1, 2, 4);
+    stbi_set_flip_vertically_on_load(0);
+    std::thread worker([&] { TextureImporter::DecodeTask(path, Manager().GetResource<Texture>(path)); });
+    worker.join();
+    DecodedImage image = TextureImporter::DecodeFile(path);
+    ASSERT_NE(image.mPixels, nullptr);
+    // Unflipped: the file's first row comes first.
+    EXPECT_EQ(image.mPixels[0], TestPngByte(0, 0));
+    stbi_image_free(image.mPixels);
+    TextureImporter::PrepareDecoder();
+}
+} // namespace
