@@ -39,7 +39,7 @@ void Call(const std::function<void()>& hook)
 }
 
 // Hook points: each stands for the step its comment names, for a system that is not in the engine yet.
-void InitParticleManager() {} // ParticleManager initialised
+void InitParticleManager() {}     // ParticleManager initialised
 void GatherRenderables() {}       // RenderManager Update: the visible renderables per space
 void UpdateParticles() {}         // ParticleSystem::UpdateParticles of each particle system
 void ShutdownParticleManager() {} // ParticleManager list emptied, its shader program deleted

@@ -93,6 +93,9 @@ bool RenderManager::Initialize()
 
 void RenderManager::DeletePrograms()
 {
+    // Never initialised (no context, or a start-up that failed early): there is nothing to release.
+    if (mQuadProgram == nullptr)
+        return;
     ShaderProgram::UseNone();
     for (ShaderProgram** program :
          {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram, &mOutlineProgram})
