@@ -2,6 +2,8 @@
 
 #include "Factory.h"
 #include "StateList.h"
+#include "audio/SoundEmitter.h"
+#include "audio/SoundListener.h"
 #include "graphics/CameraComp.h"
 #include "graphics/Sprite.h"
 #include "statemachine/Actor.h"
@@ -22,9 +24,9 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<SpineAnimation>(); // 9
     // factory.Register<GaltzagorriSpawner>(); // 10
     // factory.Register<BackgroundCamSync>(); // 11
-    // factory.Register<SoundEmitter>(); // 12
-    // factory.Register<SoundListener>(); // 13
-    factory.Register<Actor>(); // 14
+    factory.Register<SoundEmitter>();  // 12
+    factory.Register<SoundListener>(); // 13
+    factory.Register<Actor>();         // 14
     // factory.Register<AnimationChange>(); // 15
     // factory.Register<ParticleSystem>(); // 16
     // factory.Register<EnemyLogic>(); // 17
