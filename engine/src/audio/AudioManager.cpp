@@ -87,7 +87,6 @@ bool AudioManager::SetUp(std::unique_ptr<ISoundSystem> system)
             mFreeSfxSlots.push_back(&mSlots[i]);
         }
     }
-    StartEmitters();
     return mSystem != nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IBase.h"
+#include "Singleton.h"
 #include "audio/ChannelSlot.h"
 
 #include <list>
@@ -34,7 +35,7 @@ public:
     static AudioManager* Existing();
 
     // Opens the platform's sound system, or the given one, with 100 channels and builds the slot pool.
-    // False when it cannot open: the manager then keeps no system.
+    // False when it cannot open: the manager then keeps no system. The caller runs StartEmitters next.
     bool SetUp();
     bool SetUp(std::unique_ptr<ISoundSystem> system);
     bool HasSystem() const { return mSystem != nullptr; }

@@ -1,5 +1,7 @@
 #include "resourcemanager/importer/SoundImporter.h"
 
+#include "audio/AudioManager.h"
+#include "platform/audio/ISoundSystem.h"
 #include "resourcemanager/ActualResourceManager.h"
 #include "resourcemanager/Sound.h"
 
@@ -7,14 +9,24 @@ IResource* SoundImporter::Import(IResource* existing, const std::string& path, i
 {
     auto* handle =
         existing != nullptr ? static_cast<TResource<Sound>*>(existing) : new TResource<Sound>(path);
-    handle->mPayload = new Sound();
-    // Sounds are created through the audio manager's sound system; until the manager keeps its sound list
-    // there is never one, so nothing loads. The record and a handle made here are freed: nobody owns them.
-    delete handle->mPayload;
-    handle->mPayload = nullptr;
-    if (handle != existing)
-        delete handle;
-    return nullptr;
+    auto* record = new Sound();
+    record->mPath = path;
+    AudioManager* audio = AudioManager::Existing();
+    if (audio != nullptr && audio->HasSystem())
+        record->mSound = audio->mSystem->CreateSound(path);
+    if (!record->mSound)
+    {
+        // Without a sound system, or for a file it cannot decode, nothing is registered; a handle made
+        // here is freed too, since nobody owns it.
+        delete record;
+        handle->mPayload = nullptr;
+        if (handle != existing)
+            delete handle;
+        return nullptr;
+    }
+    handle->mPayload = record;
+    audio->AddSound(record);
+    return handle;
 }
 
 void SoundImporter::Unload(const std::string& path)
@@ -23,6 +35,15 @@ void SoundImporter::Unload(const std::string& path)
     auto* handle = manager != nullptr ? static_cast<TResource<Sound>*>(manager->FindResource(path)) : nullptr;
     if (handle == nullptr || handle->mPayload == nullptr)
         return;
-    delete handle->mPayload;
+    Sound* record = handle->mPayload;
+    // The record leaves the audio manager's lists even when the sound system is already gone, so nothing
+    // there points at it once it is freed.
+    if (AudioManager* audio = AudioManager::Existing())
+    {
+        if (audio->HasSystem() && record->mSound)
+            audio->mSystem->ReleaseSound(record->mSound);
+        audio->RemoveSound(record);
+    }
+    delete record;
     handle->mPayload = nullptr;
 }
