@@ -1,3 +1,5 @@
+#include "ComponentList.h"
+#include "Factory.h"
 #include "GameClass.h"
 #include "common/LevelFixture.h"
 #include "level/GameStateManager.h"
@@ -16,6 +18,8 @@ TEST_F(LevelFixture, ShippedLevelsLoadCleanly)
 {
     fs::copy(fs::path(TARKEL_SOURCE_DIR) / "Resources" / "Levels", mRoot.Path() / "Resources" / "CurrentGame",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The shipped levels hold the game's own component types.
+    RegisterComponentTypes(**Factory::GetInstance());
     for (const char* name : {"Halvern_Logo", "Testing", "SettingsLevel", "LevelWithSpaces"})
     {
         NewList();
