@@ -6,6 +6,8 @@
 #include "audio/SoundListener.h"
 #include "graphics/CameraComp.h"
 #include "graphics/Sprite.h"
+#include "physics/BoxCollider.h"
+#include "physics/RigidBody.h"
 #include "statemachine/Actor.h"
 
 // The component types, in the fixed order in which they are registered (and so the order of the editor's
@@ -13,10 +15,10 @@
 // above; the order of the rows never changes.
 void RegisterComponentTypes(Factory& factory)
 {
-    factory.Register<CameraComp>(); // 1
-    // factory.Register<BoxCollider>(); // 2
-    // factory.Register<RigidBody>(); // 3
-    factory.Register<Sprite>(); // 4
+    factory.Register<CameraComp>();  // 1
+    factory.Register<BoxCollider>(); // 2
+    factory.Register<RigidBody>();   // 3
+    factory.Register<Sprite>();      // 4
     // factory.Register<Shadow>(); // 5
     // factory.Register<ShadowEmitter>(); // 6
     // factory.Register<GetOutlined>(); // 7

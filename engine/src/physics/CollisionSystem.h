@@ -1,21 +1,92 @@
 #pragma once
 
+#include "Event.h"
 #include "ISystem.h"
 #include "Singleton.h"
+#include "math/Vec2.h"
+#include "physics/CollisionShape.h"
+#include "physics/ShapeTests.h"
 
-// Finds and resolves the contacts of the colliders around each space's camera and reports them to logic
-// components. No collider type exists yet, so there is nothing to test.
+#include <map>
+#include <vector>
+
+class BoxCollider;
+class EventHub;
+class IComp;
+class RigidBody;
+class Space;
+struct Contact;
+
+// Once per frame, after the physics step: gathers the colliders of the grid cells around each space's
+// camera, tests every dynamic collider against every other dynamic one and every static one, answers each
+// contact between two solid colliders with a change of velocity and position, records every contact (ghosts
+// included) and, when all spaces are done, delivers them as OnCollision calls to both objects' logic.
 class CollisionSystem : public ISystem
 {
 public:
+    // The collider vectors of a space's cells in range, top row first, left to right within a row.
+    using CellVectors = std::vector<std::vector<IComp*>*>;
+    using ColliderCells = std::map<Space*, CellVectors>;
+    // Fills the level's collider cells; installed by whoever owns the level's spaces.
+    using LevelGather = void (*)(ColliderCells& out);
+
+    struct ColliderLists
+    {
+        std::vector<BoxCollider*> mDynamic;
+        std::vector<BoxCollider*> mStatic;
+    };
+
+    // Restitution 0.908: an approach speed e becomes a change of (1 + 0.908) e along the normal.
+    static constexpr float kBounce = 1.908f;
+
+    CollisionSystem();
     TypeNode* RegisterType() override;
     static CollisionSystem** GetInstance() { return SingletonAddress<CollisionSystem>(); }
     bool Initialize() override;
-    void Update() override {}
+    // Gathers the level's cells and runs one pass over them.
+    void Update() override;
     void* InstanceAddress() override { return GetInstance(); }
     ISystem* Instance() override { return *GetInstance(); }
     // Empties the per-space dynamic and static collider lists.
-    void ClearLists() {}
+    void ClearLists();
+
+    // One pass over gathered cells: split, narrow phase, delivery, then the frame's lists are emptied.
+    void Collide(const ColliderCells& cells);
+
+    // Appends, for each existing cell from first (top left) to last (bottom right), its collider vector.
+    static void GatherColliderCells(Space& space, const Vec2& first, const Vec2& last, CellVectors& out);
+
+    // Velocity response between two bodies, shared by inverse mass; nothing when they already separate or
+    // when neither can move.
+    static void ApplyImpulse(RigidBody& a, RigidBody& b, const Contact& contact);
+    // Moves both owners apart by the squared shares of the depth; nothing when neither can move.
+    static void SeparateBodies(RigidBody& a, RigidBody& b, const Contact& contact);
+    // Moves the collider's owner back by the whole depth.
+    static void PushOut(BoxCollider& collider, const Contact& contact);
+
+    static LevelGather sLevelGather;
 
     int mPassCount = 0;
+    std::map<Space*, ColliderLists> mLists;
+    std::vector<CollisionEvent> mEvents;
+    EventHub* mEventHub = nullptr;
+
+private:
+    // What the narrow phase keeps per collider for the frame: its bounding circle for a cheap rejection
+    // before the exact test. The centre follows the owner as the pass moves it.
+    struct Bound
+    {
+        float mX = 0.0f;
+        float mY = 0.0f;
+        float mRadius = 0.0f;
+    };
+
+    void CollideSpace(ColliderLists& lists);
+    void DispatchEvents();
+    static Bound BoundOf(const BoxCollider& collider);
+
+    ColliderCells mCells;
+    std::vector<Bound> mDynamicBounds;
+    std::vector<Bound> mStaticBounds;
+    std::vector<ColliderShape> mStaticShapes;
 };

@@ -3,8 +3,14 @@
 #include "ISystem.h"
 #include "Singleton.h"
 
-// Steps the rigid bodies of every space with the fixed 1/60 s step. No body type exists yet, so the
-// system has nothing to step.
+#include <map>
+#include <vector>
+
+class RigidBody;
+class Space;
+
+// Steps the rigid bodies of every space, space by space in pointer order, each list in joining order.
+// The lists do not own the bodies.
 class PhysicsSystem : public ISystem
 {
 public:
@@ -12,7 +18,13 @@ public:
     static PhysicsSystem** GetInstance() { return SingletonAddress<PhysicsSystem>(); }
     void* InstanceAddress() override { return GetInstance(); }
     ISystem* Instance() override { return *GetInstance(); }
-    void Update() override {}
-    // Empties every space's body list.
-    virtual void Shutdown() {}
+    void Update() override;
+    // Empties every space's body list and the map.
+    virtual void Shutdown();
+
+    // A body whose owner names no space is filed under null and still stepped.
+    void AddBody(Space* space, RigidBody* body);
+    void RemoveBody(Space* space, RigidBody* body);
+
+    std::map<Space*, std::vector<RigidBody*>> mBodies;
 };

@@ -1,5 +1,7 @@
 #include "Ray.h"
 
+#include "physics/PhysicsDebugDraw.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -33,4 +35,9 @@ float RayVsOrientedBox(const Vec2& origin, const Vec2& direction, const Oriented
     if (best != FLT_MAX && point != nullptr)
         *point = origin + direction * best;
     return best;
+}
+
+void Ray::DebugDraw() const
+{
+    PhysicsDebugDraw::Line(mOrigin, mOrigin + mDirection * mLength, {1.0f, 0.0f, 1.0f, 1.0f});
 }

@@ -12,6 +12,9 @@ struct Ray
     float mLength = 2000.0f;
 
     virtual ~Ray() = default;
+
+    // Queues the ray as a debug line from the origin to its full length.
+    void DebugDraw() const;
 };
 
 // The ray parameter t > 0 of the nearest crossing of the box's outline, or FLT_MAX when there is none; a ray

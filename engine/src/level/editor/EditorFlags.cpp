@@ -1,0 +1,3 @@
+#include "level/editor/EditorFlags.h"
+
+bool ColliderHandleMode = false;
