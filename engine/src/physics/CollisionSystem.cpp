@@ -1,9 +1,11 @@
 #include "physics/CollisionSystem.h"
 
 #include "EventHub.h"
+#include "GameClass.h"
 #include "GameObject.h"
 #include "TypeRegistry.h"
 #include "level/space/Space.h"
+#include "level/space/SpaceList.h"
 #include "physics/BoxCollider.h"
 #include "physics/Contact.h"
 #include "physics/PhysicsDebugDraw.h"
@@ -27,8 +29,6 @@ void QueueOutline(const BoxCollider& collider)
 }
 } // namespace
 
-CollisionSystem::LevelGather CollisionSystem::sLevelGather = nullptr;
-
 CollisionSystem::CollisionSystem() : mEventHub(&EventHub::Get()) {}
 
 TypeNode* CollisionSystem::RegisterType()
@@ -47,8 +47,8 @@ void CollisionSystem::Update()
 {
     for (auto& entry : mCells)
         entry.second.clear();
-    if (sLevelGather != nullptr)
-        sLevelGather(mCells);
+    if (SpaceList* spaces = (*GameClass::GetInstance())->mSpaces)
+        spaces->GatherColliderCells(mCells);
     Collide(mCells);
 }
 

@@ -27,8 +27,6 @@ public:
     // The collider vectors of a space's cells in range, top row first, left to right within a row.
     using CellVectors = std::vector<std::vector<IComp*>*>;
     using ColliderCells = std::map<Space*, CellVectors>;
-    // Fills the level's collider cells; installed by whoever owns the level's spaces.
-    using LevelGather = void (*)(ColliderCells& out);
 
     struct ColliderLists
     {
@@ -43,7 +41,7 @@ public:
     TypeNode* RegisterType() override;
     static CollisionSystem** GetInstance() { return SingletonAddress<CollisionSystem>(); }
     bool Initialize() override;
-    // Gathers the level's cells and runs one pass over them.
+    // Gathers the cells around the cameras of the current level's spaces and runs one pass over them.
     void Update() override;
     void* InstanceAddress() override { return GetInstance(); }
     ISystem* Instance() override { return *GetInstance(); }
@@ -63,8 +61,6 @@ public:
     static void SeparateBodies(RigidBody& a, RigidBody& b, const Contact& contact);
     // Moves the collider's owner back by the whole depth.
     static void PushOut(BoxCollider& collider, const Contact& contact);
-
-    static LevelGather sLevelGather;
 
     int mPassCount = 0;
     std::map<Space*, ColliderLists> mLists;

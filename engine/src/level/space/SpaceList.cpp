@@ -6,6 +6,7 @@
 #include "graphics/RenderProperties.h"
 #include "level/space/Space.h"
 #include "level/spacepartitioning/SpacePartitioning.h"
+#include "physics/CollisionSystem.h"
 #include "serializer/JsonRead.h"
 
 #include <algorithm>
@@ -100,6 +101,16 @@ void SpaceList::SetDefaultSpace(const std::string& name)
     if (current != mSpaces.end())
         (*current)->mbIsDefault = false;
     target->mbIsDefault = true;
+}
+
+void SpaceList::GatherColliderCells(std::map<Space*, std::vector<std::vector<IComp*>*>>& out) const
+{
+    for (Space* space : mSpaces)
+    {
+        const CellRange range = Space::GetVisibleCells(space);
+        if (range.mbHasCamera)
+            CollisionSystem::GatherColliderCells(*space, range.mFirst, range.mLast, out[space]);
+    }
 }
 
 void SpaceList::InitializeObjects()

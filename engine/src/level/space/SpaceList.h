@@ -2,11 +2,13 @@
 
 #include "graphics/FrameBuffer.h"
 
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 class GameObject;
+class IComp;
 class Space;
 
 // The content of one loaded level: its spaces in file order (also the draw order) and two framebuffers, the
@@ -33,6 +35,9 @@ public:
     void InitializeObjects();
     // Deletes every space from the last to the first and empties the camera map (a level reset).
     void DeleteSpaces();
+    // For each space in list order, the BoxCollider vectors of the cells around its camera, top row first
+    // and left to right, appended to out (whose vectors the caller empties and reuses).
+    void GatherColliderCells(std::map<Space*, std::vector<std::vector<IComp*>*>>& out) const;
 
     // Spaces first, then the cameras, then each space's objects, then the cells due now. Returns the
     // objects of the inline and region forms, not initialised. A wrongly typed level raises the JSON
