@@ -79,6 +79,53 @@ TEST_F(MultithreadedLoaderTest, EndsWithoutAPoolAndNothingToLoadIsAFullArc)
     EXPECT_FLOAT_EQ(partial.Fraction(), 1.0f);
 }
 
+TEST_F(MultithreadedLoaderTest, AFailedDecodeIsReportedByTheWorkerAndAgainAtUpload)
+{
+    const std::string corrupt = Text("corrupt.png", "not a png");
+    const std::string absent = "..//Resources//absent.png";
+    for (const std::string& path : {corrupt, absent})
+    {
+        MultithreadedLoader& loader = Loader();
+        TResource<Texture>* handle = Manager().GetResource<Texture>(path);
+        loader.TaskQueued();
+        testing::internal::CaptureStderr();
+        TextureImporter::DecodeTask(path, handle);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error stbi_load: " + path + "\n");
+        EXPECT_EQ(loader.Loaded(), 1) << "the arcs must still reach their end";
+        EXPECT_EQ(loader.InFlight(), 0);
+
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(loader.Update());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error when loading texture from file: " + path + "\n");
+        ASSERT_NE(handle->Get(), nullptr);
+        EXPECT_EQ(handle->Get()->mWidth, 0);
+        const FakeTextureDevice::Image* image = mDevice.Find(handle->Get()->mId);
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->mHadPixels);
+        DestroySingleton<MultithreadedLoader>();
+    }
+}
+
+TEST_F(MultithreadedLoaderTest, ADecodeInFlightHoldsLoadingOpenAndAnEndedLoaderUploadsNothing)
+{
+    const std::string path = Png("late.png");
+    TResource<Texture>* handle = Manager().GetResource<Texture>(path);
+    MultithreadedLoader& loader = Loader();
+    loader.TaskQueued();
+    EXPECT_FALSE(loader.Update());
+    EXPECT_FALSE(loader.Update());
+    TextureImporter::DecodeTask(path, handle);
+    EXPECT_TRUE(loader.Update());
+    ASSERT_NE(Uploaded(handle), nullptr);
+
+    const std::size_t uploads = mDevice.mImages.size();
+    loader.TaskQueued();
+    TextureImporter::DecodeTask(path, handle);
+    EXPECT_TRUE(loader.Update());
+    EXPECT_EQ(mDevice.mImages.size(), uploads);
+}
+
 TEST_F(MultithreadedLoaderTest, ThePoolAlwaysHasAWorker)
 {
     EXPECT_GE(ThreadPool::DefaultWorkerCount(), 1u);
@@ -105,10 +152,7 @@ TEST_F(MultithreadedLoaderTest, MainListDecodesOnThePoolAndLoadingEnds)
     EXPECT_NE(Manager().GetResource<Texture>("..//Resources//Textures/logo.png")->Get(), nullptr);
     ASSERT_NE(ThreadPool::Existing(), nullptr);
 
-    bool done = false;
-    for (int frame = 0; frame < 2000 && !done; ++frame)
-        done = Loader().Update();
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(FinishLoading());
     EXPECT_EQ(ThreadPool::Existing(), nullptr);
     EXPECT_EQ(Loader().InFlight(), 0);
     EXPECT_EQ(Loader().Loaded(), 4);
@@ -129,5 +173,19 @@ TEST_F(MultithreadedLoaderTest, WorkersLeaveTheDecodersFlipFlagAlone)
     EXPECT_EQ(image.mPixels[0], TestPngByte(0, 0));
     stbi_image_free(image.mPixels);
     TextureImporter::PrepareDecoder();
+}
+TEST_F(MultithreadedLoaderTest, ASynchronousLoadLeavesTheFlipFlagToTheRunningPool)
+{
+    // Stands in for "the pool set it": any write from LoadNow now shows as a flipped upload.
+    ASSERT_NE(*ThreadPool::GetInstance(), nullptr);
+    stbi_set_flip_vertically_on_load(0);
+    const std::string path = Png("rows.png", 1, 2, 4);
+    TResource<Texture>* handle = TextureImporter::LoadNow(path, nullptr);
+    const FakeTextureDevice::Image* image = Uploaded(handle);
+    TextureImporter::PrepareDecoder();
+    ASSERT_NE(image, nullptr);
+    ASSERT_FALSE(image->mPixels.empty());
+    EXPECT_EQ(image->mPixels[0], TestPngByte(0, 0));
+    delete handle;
 }
 } // namespace

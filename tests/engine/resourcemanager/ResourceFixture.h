@@ -8,16 +8,19 @@
 #include "resourcemanager/Texture.h"
 #include "resourcemanager/ThreadPool.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
-// Polls the loader as the loading frames do until it reports the end (bounded; false if it never ends).
-inline bool FinishBackgroundLoading()
+// Polls the loader as the loading frames do until it reports the end; false if it has not ended within the
+// limit. Bounded by time, not polls: on a loaded machine each decode's 100 ms wait can stretch far.
+inline bool FinishBackgroundLoading(std::chrono::seconds limit = std::chrono::seconds(30))
 {
-    for (int frame = 0; frame < 5000; ++frame)
-        if ((*MultithreadedLoader::GetInstance())->Update())
-            return true;
-    return false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!(*MultithreadedLoader::GetInstance())->Update())
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+    return true;
 }
 
 // A scratch tree laid out like the game's: the working directory "run" beside "Resources", so paths read

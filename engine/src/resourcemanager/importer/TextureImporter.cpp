@@ -27,7 +27,11 @@ TResource<Texture>* TextureImporter::LoadNow(const std::string& path, IResource*
 {
     auto* handle =
         existing != nullptr ? static_cast<TResource<Texture>*>(existing) : new TResource<Texture>(path);
-    DecodedImage image = Decode(path);
+    // While a pool exists its workers read stb's process-wide flip flag, which the pool set before they
+    // started: writing it again here, even to the same value, would race with them.
+    if (ThreadPool::Existing() == nullptr)
+        PrepareDecoder();
+    DecodedImage image = DecodeFile(path);
     image.mHandle = handle;
     Upload(handle, image, false);
     (*MultithreadedLoader::GetInstance())->CountLoaded();
@@ -51,7 +55,7 @@ void TextureImporter::DecodeTask(const std::string& path, TResource<Texture>* ha
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     DecodedImage image = DecodeFile(path);
     if (image.mPixels == nullptr)
-        std::cerr << "Error stbi_load: " << path << std::endl;
+        std::cerr << ("Error stbi_load: " + path + "\n") << std::flush; // one write: workers share the stream
     image.mHandle = handle;
     (*MultithreadedLoader::GetInstance())->Push(image);
 }
