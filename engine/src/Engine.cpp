@@ -40,7 +40,6 @@ void Call(const std::function<void()>& hook)
 
 // Hook points: each stands for the step its comment names, for a system that is not in the engine yet.
 void InitParticleManager() {}     // ParticleManager initialised
-void GatherRenderables() {}       // RenderManager Update: the visible renderables per space
 void UpdateParticles() {}         // ParticleSystem::UpdateParticles of each particle system
 void ShutdownParticleManager() {} // ParticleManager list emptied, its shader program deleted
 void DeleteParticleManager() {}   // ParticleManager deleted
@@ -265,7 +264,7 @@ void RunFrame()
             else
                 Call(Hooks().mMenuUpdate);
             (*LogicManager::GetInstance())->Update();
-            GatherRenderables();
+            (*RenderManager::GetInstance())->Update();
         }
         (*AudioManager::GetInstance())->Update();
         if (!states.mbMenuMode)

@@ -8,6 +8,7 @@
 #include "graphics/Camera.h"
 #include "graphics/FrameBuffer.h"
 #include "graphics/GLCheck.h"
+#include "graphics/RenderProperties.h"
 #include "graphics/ShaderProgram.h"
 #include "graphics/Sprite.h"
 #include "graphics/renderable.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -31,7 +31,9 @@ template <typename T> void EraseFirst(std::vector<T*>& list, T* item)
 }
 } // namespace
 
-RenderManager::RenderManager() : mRenderableKeys{RawTypeName<Sprite>()}
+RenderManager::RenderManager()
+    : mMaxHeight(RenderProperties::Get().mMaxHeight),
+      mGeneralShadowColor(RenderProperties::Get().mGeneralShadowColor), mRenderableKeys{RawTypeName<Sprite>()}
 {
     mGathered.resize(mRenderableKeys.size());
 }
@@ -209,32 +211,9 @@ void RenderManager::BindFrameBuffer(FrameBuffer* frameBuffer)
     mBoundFrameBuffer = frameBuffer->mFBO;
 }
 
-void RenderManager::PropertiesFromJson(const nlohmann::json& props)
-{
-    const bool object = props.is_object();
-    if (object && props.contains("mGeneralShadowColor"))
-        mGeneralShadowColor.FromJson(props["mGeneralShadowColor"]);
-    else
-        mGeneralShadowColor = kDefaultShadowColor;
-    Camera& camera = **Camera::GetInstance();
-    if (object && props.contains("CameraPosition"))
-        camera.mPosition.FromJson(props["CameraPosition"]);
-    if (object && props.contains("CameraScale"))
-        camera.mSize.FromJson(props["CameraScale"]);
-}
-
-void RenderManager::PropertiesToJson(nlohmann::json& props) const
-{
-    mGeneralShadowColor.ToJson(props["mGeneralShadowColor"]);
-    const Camera& camera = **Camera::GetInstance();
-    camera.mPosition.ToJson(props["CameraPosition"]);
-    camera.mSize.ToJson(props["CameraScale"]);
-}
-
 void RenderManager::RaiseMaxHeight(float y)
 {
-    if (y > std::fabs(mMaxHeight))
-        mMaxHeight = y;
+    RenderProperties::Get().RaiseMaxHeight(y);
 }
 
 float RenderManager::DepthOf(float y, float sortingY) const

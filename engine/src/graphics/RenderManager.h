@@ -8,7 +8,6 @@
 #include "math/Vec2.h"
 
 #include <map>
-#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 class CameraComp;
@@ -47,6 +46,8 @@ public:
 
     // Meshes, programs and GL state; false at the first program that does not build.
     bool Initialize() override;
+    // Refills the visible sets from the cells around each space's camera.
+    void Update() override;
     void UpdateRenderables();
     // Deletes the five programs (context still current).
     void DeletePrograms();
@@ -65,8 +66,6 @@ public:
     void SetBlendMode(int mode);
     // Recreates the target at the window's size when that changed, then binds it.
     void BindFrameBuffer(FrameBuffer* frameBuffer);
-    void PropertiesFromJson(const nlohmann::json& props);
-    void PropertiesToJson(nlohmann::json& props) const;
     // Raised to y when y is greater than |mMaxHeight|.
     void RaiseMaxHeight(float y);
     // (y + sorting y) / (mMaxHeight + 10).
@@ -105,7 +104,8 @@ public:
     // The same for one space over a cell range.
     static void GatherVisible(Space* space, const CellRange& range, const char* key, CellVectors& out);
 
-    float mMaxHeight = 0.0f;
+    // The level's record (RenderProperties) holds these two; the manager works on it in place.
+    float& mMaxHeight;
     std::map<Space*, std::vector<renderable*>> mRenderables;
     CellMap mVisibleRenderables;
     std::map<Space*, std::vector<CameraComp*>> mCameras;
@@ -127,7 +127,7 @@ public:
     unsigned mBlendSrc = 0;
     unsigned mBlendDst = 0;
     int mColorEditFlags = 0;
-    Color mGeneralShadowColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color& mGeneralShadowColor;
 
 private:
     // Renderable type keys of the visible sets, in gathering order.
@@ -145,6 +145,3 @@ struct BlendFactors
     unsigned mDst = 0;
 };
 bool BlendModeFactors(int mode, BlendFactors& out);
-
-// The shadow colour a level without one gets.
-inline constexpr Color kDefaultShadowColor{0.157f, 0.132f, 0.132f, 0.176f};

@@ -7,6 +7,8 @@
 #include "TimeManager.h"
 #include "Window.h"
 #include "audio/AudioManager.h"
+#include "graphics/Camera.h"
+#include "graphics/RenderManager.h"
 #include "graphics/RenderProperties.h"
 #include "graphics/ScreenPass.h"
 #include "level/GameStateManager.h"
@@ -24,11 +26,6 @@ namespace
 constexpr int kEditorKeySlot = 'b';
 
 // Hook points for systems that are not in the engine yet; each names the step it stands for.
-void InitializeCamera() {}         // Camera system Initialize
-void DrawSpaces() {}               // RenderManager::DrawSpaces(GameClass mSpaces)
-void DrawComposedScene() {}        // RenderManager::DrawScreenQuad with the level framebuffer's texture
-void FlushCameraDebugLines() {}    // RenderManager::FlushDebugLines for each camera with mbDrawDebug
-void ClearRenderRegistrations() {} // RenderManager's per-space renderables and cameras emptied
 
 void ResetMaxHeight()
 {
@@ -42,11 +39,15 @@ void EngineDemoLevel::Load()
     time.mTargetFps = 60.0;
     time.mbLimitFrames = true;
     time.mDeltaTime = 0.1;
-    InitializeCamera();
+    (*Camera::GetInstance())->Initialize();
     ResetMaxHeight();
     (*GameStateManager::GetInstance())->mbMenuMode = CurrentLevelName == "Testing";
     // The game keeps no list of the inline objects; their spaces own them.
     (*Serializer::GetInstance())->LoadLevel(CurrentLevelName, mSpaceList);
+    // The free camera starts where the level file left it.
+    Camera& camera = **Camera::GetInstance();
+    camera.mPosition = RenderProperties::Get().mCameraPosition;
+    camera.mSize = RenderProperties::Get().mCameraScale;
     (*PhysicsSystem::GetInstance())->Initialize();
     (*CollisionSystem::GetInstance())->Initialize();
     (*AudioManager::GetInstance())->StartEmitters();
@@ -73,22 +74,14 @@ void EngineDemoLevel::Update()
 void EngineDemoLevel::Render()
 {
     const Window& window = *(*GameClass::GetInstance())->mWindow;
-    DrawSpaces();
-    ScreenPass::BindDefaultFramebuffer();
-    ScreenPass::ApplyWindowViewport(window);
-    ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
-    ScreenPass::SetBlending(false);
-    ScreenPass::ApplyLetterbox(window);
-    DrawComposedScene();
-    FlushCameraDebugLines();
-    ScreenPass::SetBlending(true);
+    (*RenderManager::GetInstance())->PresentGameFrame((*GameClass::GetInstance())->mSpaces);
     SDL_GL_SwapWindow(window.mHandle);
     (*TimeManager::GetInstance())->LimitFrame();
 }
 
 void EngineDemoLevel::Free()
 {
-    ClearRenderRegistrations();
+    (*RenderManager::GetInstance())->ClearRegistrations();
     (*LogicManager::GetInstance())->Shutdown();
     (*AudioManager::GetInstance())->StopAll();
     (*StateManager::GetInstance())->Shutdown();

@@ -112,7 +112,10 @@ IResource* ActualResourceManager::Load(int* count, const std::string& path)
     if (registered != nullptr)
     {
         // Loaded before: reload into the same handle, which components and atlas pages may hold.
-        importer->Unload(path);
+        // A texture decoded in the background keeps its old image until the new one is uploaded over it, so
+        // the loading screen does not lose the pictures it shows.
+        if (kind != KIND_TEXTURE || !(*MultithreadedLoader::GetInstance())->IsBackground())
+            importer->Unload(path);
         importer->Import(registered, path, count);
         registered->RefreshStat();
         handle = registered;

@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "GameObject.h"
 #include "graphics/Camera.h"
+#include "graphics/RenderProperties.h"
 #include "graphics/Sprite.h"
 #include "level/space/Space.h"
 
@@ -28,6 +29,7 @@ protected:
     static void Reset()
     {
         DestroySingleton<RenderManager>();
+        RenderProperties::Get() = RenderProperties();
         DestroySingleton<Camera>();
         SetLevelSpaceLookup(nullptr);
     }
@@ -79,31 +81,6 @@ TEST_F(RenderManagerTest, BlendModesNormalAddMult)
     // Without a valid mode SetBlendMode reaches no GL call and remembers nothing.
     Render().SetBlendMode(3);
     EXPECT_EQ(Render().mBlendSrc, 0u);
-}
-
-TEST_F(RenderManagerTest, PropertiesWithoutShadowColourGetTheLevelDefault)
-{
-    RenderManager& render = Render();
-    EXPECT_EQ(render.mGeneralShadowColor, (Color{1, 1, 1, 1}));
-    render.PropertiesFromJson(
-        {{"CameraPosition", {{"x", 5}, {"y", -6}}}, {"CameraScale", {{"x", 800}, {"y", true}}}});
-    EXPECT_EQ(render.mGeneralShadowColor, (Color{0.157f, 0.132f, 0.132f, 0.176f}));
-    EXPECT_EQ((*Camera::GetInstance())->mPosition, (Vec2{5, -6}));
-    EXPECT_EQ((*Camera::GetInstance())->mSize, (Vec2{800, 1}));
-
-    render.PropertiesFromJson({{"mGeneralShadowColor", {{"r", 0.5}, {"g", 0}, {"b", 0}, {"a", 1}}}});
-    EXPECT_EQ(render.mGeneralShadowColor, (Color{0.5f, 0, 0, 1}));
-    nlohmann::json written;
-    render.PropertiesToJson(written);
-    EXPECT_EQ(written["mGeneralShadowColor"]["r"], 0.5);
-    EXPECT_EQ(written["CameraScale"]["x"], 800.0);
-
-    // Not an object: no keys, so the default colour and the camera stays.
-    render.PropertiesFromJson(nlohmann::json::array());
-    EXPECT_EQ(render.mGeneralShadowColor, kDefaultShadowColor);
-    EXPECT_EQ((*Camera::GetInstance())->mPosition, (Vec2{5, -6}));
-    EXPECT_THROW(render.PropertiesFromJson({{"CameraPosition", {{"x", "a"}, {"y", 0}}}}),
-                 nlohmann::json::type_error);
 }
 
 struct Line

@@ -2,6 +2,7 @@
 
 #include "GameObject.h"
 #include "graphics/RenderManager.h"
+#include "graphics/RenderProperties.h"
 #include "resourcemanager/ActualResourceManager.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ protected:
     void TearDown() override
     {
         DestroySingleton<RenderManager>();
+        RenderProperties::Get() = RenderProperties();
         DestroySingleton<ActualResourceManager>();
     }
 };

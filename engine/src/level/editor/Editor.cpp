@@ -4,6 +4,7 @@
 #include "LogicManager.h"
 #include "TimeManager.h"
 #include "Window.h"
+#include "graphics/RenderManager.h"
 #include "graphics/ScreenPass.h"
 #include "level/GameStateManager.h"
 #include "level/editor/EditorObjects.h"
@@ -15,9 +16,14 @@
 namespace
 {
 // Hook points for parts of the editor and the systems it draws with; each names the step it stands for.
-void ChooseLevelName() {}   // an empty CurrentLevelName takes entry 7 of the scanned level names
-void RunEditor() {}         // the editor's tools, selection, gizmos and autosave
-void DrawEditorView() {}    // RenderManager::DrawEditor, ParticleManager::Draw, FlushDebugLines
+void ChooseLevelName() {} // an empty CurrentLevelName takes entry 7 of the scanned level names
+void RunEditor() {}       // the editor's tools, selection, gizmos and autosave
+void DrawEditorView()
+{
+    RenderManager& render = **RenderManager::GetInstance();
+    render.DrawEditor();
+    render.FlushDebugLines(nullptr);
+}
 void DrawEditorWindows() {} // the editor's ImGui windows, wireframe switch, DebugDraw of the selection
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Factory.h"
 #include "GameObject.h"
 #include "IComp.h"
+#include "graphics/RenderManager.h"
 #include "graphics/RenderProperties.h"
 #include "level/GameStateManager.h"
 #include "level/Region.h"
@@ -116,6 +117,9 @@ Space::Space(const std::string& name) : mSpaceName(name) {}
 
 Space::~Space()
 {
+    // No registry entry may outlive its space.
+    if (RenderManager* render = *RenderManager::GetInstance())
+        render->ForgetSpace(this);
     // Deleting an object may destroy others (a floor grid disposes of its tiles), so drain until every list
     // is empty instead of walking each once.
     while (!mDeleteList.empty() || !mDestroyQueue.empty() || !mObjects.empty())

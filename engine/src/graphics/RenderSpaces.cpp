@@ -1,0 +1,199 @@
+// The game frame: the visible sets gathered around each space's camera, each visible space drawn into its
+// framebuffer through its cameras, the composite into the level framebuffer and the letterboxed window;
+// and the editor's view of its editable spaces.
+#include "Config.h"
+#include "GameClass.h"
+#include "GameObject.h"
+#include "Window.h"
+#include "graphics/Camera.h"
+#include "graphics/CameraComp.h"
+#include "graphics/GLCheck.h"
+#include "graphics/RenderManager.h"
+#include "graphics/ScreenPass.h"
+#include "graphics/Viewport.h"
+#include "graphics/renderable.h"
+#include "level/space/Space.h"
+#include "level/space/SpaceList.h"
+
+#include <GL/glew.h>
+
+void RenderManager::GatherVisible(Space* space, const CellRange& range, const char* key, CellVectors& out)
+{
+    for (float y = range.mFirst.y; y >= range.mLast.y; y -= Space::CellSize)
+        for (float x = range.mFirst.x; x <= range.mLast.x; x += Space::CellSize)
+        {
+            auto cell = space->mCells.find(Vec2{x, y});
+            if (cell == space->mCells.end())
+                continue;
+            auto list = cell->second.mComponents.find(std::string_view(key));
+            if (list != cell->second.mComponents.end())
+                out.push_back(&list->second);
+        }
+}
+
+void RenderManager::GatherVisible(SpaceList* spaces, const char* key, CellMap& out)
+{
+    for (auto& [space, cells] : out)
+        cells.clear();
+    if (spaces == nullptr)
+        return;
+    for (Space* space : spaces->mSpaces)
+    {
+        const CellRange range = Space::GetVisibleCells(space);
+        if (!range.mbHasCamera)
+            continue;
+        // Existing entries are refilled in place, so a steady frame allocates nothing.
+        auto it = out.find(space);
+        if (it != out.end())
+            GatherVisible(space, range, key, it->second);
+        else
+        {
+            CellVectors found;
+            GatherVisible(space, range, key, found);
+            if (!found.empty())
+                out.emplace(space, std::move(found));
+        }
+    }
+}
+
+void RenderManager::Update()
+{
+    SpaceList* spaces = (*GameClass::GetInstance())->mSpaces;
+    for (std::size_t k = 0; k < mRenderableKeys.size(); ++k)
+        GatherVisible(spaces, mRenderableKeys[k], mGathered[k]);
+    for (auto& [space, cells] : mVisibleRenderables)
+        cells.clear();
+    if (spaces == nullptr)
+        return;
+    for (Space* space : spaces->mSpaces)
+        for (CellMap& gathered : mGathered)
+        {
+            auto it = gathered.find(space);
+            if (it == gathered.end() || it->second.empty())
+                continue;
+            CellVectors& into = mVisibleRenderables[space];
+            into.insert(into.end(), it->second.begin(), it->second.end());
+        }
+}
+
+void RenderManager::DrawSpaces(SpaceList* spaces)
+{
+    if (spaces == nullptr)
+        return;
+    const Window& window = *(*GameClass::GetInstance())->mWindow;
+    glEnable(GL_DEPTH_TEST);
+    for (Space* space : spaces->mSpaces)
+        DrawSpace(space);
+    glDisable(GL_DEPTH_TEST);
+
+    BindFrameBuffer(&spaces->mFrameBuffer);
+    glDisable(GL_BLEND);
+    // Cleared even when no space has a framebuffer of its own, so the level picture never shows stale
+    // or undefined contents.
+    ScreenPass::ApplyWindowViewport(window);
+    ScreenPass::Clear(1.0f, 1.0f, 1.0f, 1.0f);
+    for (Space* space : spaces->mSpaces)
+        if (space->mbVisible && space->mbUseFrameBuffer)
+            DrawScreenQuad(space->mFrameBuffer.mColorTexture);
+    glEnable(GL_BLEND);
+}
+
+void RenderManager::DrawSpace(Space* space)
+{
+    if (!space->mbVisible)
+        return;
+    if (space->mbUseFrameBuffer)
+    {
+        BindFrameBuffer(&space->mFrameBuffer);
+        ScreenPass::ApplyWindowViewport(*(*GameClass::GetInstance())->mWindow);
+        ScreenPass::Clear(1.0f, 1.0f, 1.0f, 0.0f);
+    }
+    SetBlendMode(space->mBlendMode);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawSorted(space);
+    glStencilMask(0xff);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+
+    auto cameras = mCameras.find(space);
+    auto visible = mVisibleRenderables.find(space);
+    if (cameras == mCameras.end() || visible == mVisibleRenderables.end() || visible->second.empty())
+        return;
+    for (CameraComp* camera : cameras->second)
+        DrawCamera(visible->second, camera);
+}
+
+void RenderManager::DrawCamera(const CellVectors& cells, CameraComp* camera)
+{
+    CHECK_GL();
+    const Window& window = *(*GameClass::GetInstance())->mWindow;
+    const float w = window.mWidth;
+    const float h = window.mHeight;
+    Viewport viewport;
+    viewport.mPos = {camera->mViewport.mPos.x * w, camera->mViewport.mPos.y * h};
+    viewport.mDimensions = {camera->mViewport.mDimensions.x * w, camera->mViewport.mDimensions.y * h};
+    viewport.Apply(w, h);
+    if (camera->mbClean)
+    {
+        const Color& c = camera->mCleanColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    SetViewMatrix(camera->GetViewMatrix());
+    for (const std::vector<IComp*>* list : cells)
+        for (IComp* component : *list)
+        {
+            if (component == nullptr || component->GetOwner() == nullptr)
+                continue;
+            static_cast<renderable*>(component)->Submit();
+            CHECK_GL();
+        }
+    DrawSorted(camera->mRegisteredSpace);
+}
+
+void RenderManager::FlushDebugLines(CameraComp* camera)
+{
+    FlushDebugLines(camera != nullptr ? camera->GetViewMatrix() : (*Camera::GetInstance())->GetWorldToNDC());
+}
+
+void RenderManager::PresentGameFrame(SpaceList* spaces)
+{
+    const Window& window = *(*GameClass::GetInstance())->mWindow;
+    DrawSpaces(spaces);
+    ScreenPass::BindDefaultFramebuffer();
+    ScreenPass::ApplyWindowViewport(window);
+    ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+    ScreenPass::SetBlending(false);
+    ScreenPass::ApplyLetterbox(window);
+    if (spaces != nullptr)
+        DrawScreenQuad(spaces->mFrameBuffer.mColorTexture);
+    for (auto& [space, cameras] : mCameras)
+        for (CameraComp* camera : cameras)
+            if (camera->mbDrawDebug)
+                FlushDebugLines(camera);
+    ScreenPass::SetBlending(true);
+}
+
+void RenderManager::DrawEditor()
+{
+    glEnable(GL_DEPTH_TEST);
+    BindModel(&mQuadModel);
+    glClearColor(0.2f, 0.3f, 0.3f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    mbOutlinePass = false;
+    const Camera& camera = **Camera::GetInstance();
+    SetViewMatrix(camera.GetWorldToNDC());
+    const float r = camera.mSize.x;
+    for (auto& [space, list] : mRenderables)
+    {
+        if (space != nullptr && space->mbEditable)
+            for (renderable* component : list)
+            {
+                const GameObject* owner = component->GetOwner();
+                if (owner != nullptr && (owner->mPosition - camera.mPosition).LengthSq() < r * r)
+                    component->Submit();
+            }
+        DrawSorted(space);
+    }
+    glDisable(GL_DEPTH_TEST);
+}
