@@ -1,15 +1,26 @@
 # Two commands on a fresh Debian machine:
 #   make run   - install what is missing, build, start the game on the shipped Resources
-#   make test  - install what is missing, build, run every test (GL and end-to-end tests under Xvfb)
+#   make test  - install what is missing, build, run every test (GL and end-to-end tests under Xvfb), then
+#                the unit and GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a
+#                short run of every fuzz target
+#   make fuzz  - run every fuzz target for FUZZ_TIME seconds (default 300), in parallel
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libglew-dev libfreetype-dev \
             nlohmann-json3-dev libimgui-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth libgl1-mesa-dri x11-utils
+            xvfb xauth libgl1-mesa-dri x11-utils clang libclang-rt-14-dev libfuzzer-14-dev
 JOBS     := $(shell nproc)
 BUILD    := build
+ASAN     := build-asan
+FUZZ     := build-fuzz
 XVFB     := xvfb-run -a -s "-screen 0 1920x1080x24"
+FUZZ_TIME  ?= 300
+SMOKE_TIME := 5
+# Leaks of the system's X and Mesa libraries are suppressed by name; the project's own code never is.
+SAN_ENV  := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+            LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: run test deps build bench clean
+.PHONY: run test deps build build-asan build-fuzz test-asan fuzz fuzz-smoke bench clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -25,14 +36,35 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+build-asan: deps
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARKEL_SANITIZE=ON -DTARKEL_BUILD_BENCH=OFF
+	cmake --build $(ASAN) -j $(JOBS)
+
+# The engine is built with g++; libFuzzer needs clang, so the fuzz targets get their own tree.
+build-fuzz: deps
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DTARKEL_FUZZ=ON -DTARKEL_BUILD_TESTS=OFF -DTARKEL_BUILD_BENCH=OFF
+	cmake --build $(FUZZ) -j $(JOBS)
+
 run: build
 	cd $(BUILD) && ./tarkel
 
-test: build
+test: build build-asan build-fuzz
 	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && SDL_AUDIODRIVER=dummy $(SAN_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS) -L 'unit|gl'
+	fuzz/run.sh $(FUZZ) $(SMOKE_TIME)
+
+test-asan: build-asan
+	cd $(ASAN) && SDL_AUDIODRIVER=dummy $(SAN_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS) -L 'unit|gl'
+
+fuzz: build-fuzz
+	fuzz/run.sh $(FUZZ) $(FUZZ_TIME)
+
+fuzz-smoke: build-fuzz
+	fuzz/run.sh $(FUZZ) $(SMOKE_TIME)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -1,10 +1,15 @@
 #include "Property.h"
 
+#include "serializer/JsonNumber.h"
+
 #include <nlohmann/json.hpp>
 
 template <typename T> void Property<T>::FromJson(const nlohmann::json& value)
 {
-    this->value = value.get<T>();
+    if constexpr (std::is_same_v<T, int>)
+        this->value = ToInt(value);
+    else
+        this->value = value.get<T>();
 }
 
 template <typename T> void Property<T>::ToJson(nlohmann::json& object)

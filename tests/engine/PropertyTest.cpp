@@ -1,5 +1,6 @@
 #include "Property.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -63,4 +64,13 @@ TEST(Property, IntFromJsonConvertsNumbersAndRejectsOthers)
         EXPECT_NE(std::string(e.what()).find("type must be number, but is string"), std::string::npos);
     }
     EXPECT_EQ(p.value, 5);
+
+    // Floats beyond int's range (and NaN, which JSON cannot write but a caller can build) are refused, not
+    // cast.
+    for (const json& huge : {json(1e300), json(-3e9), json(2147483648.0), json(std::nan(""))})
+    {
+        p.value = 5;
+        EXPECT_THROW(p.FromJson(huge), json::out_of_range) << huge.dump();
+        EXPECT_EQ(p.value, 5);
+    }
 }

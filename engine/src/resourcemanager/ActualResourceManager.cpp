@@ -167,17 +167,27 @@ int ActualResourceManager::LoadList(const std::string& listPath)
         return 0;
     }
     int sum = 0;
+    for (const std::string& path : ReadList(file, folder))
+    {
+        int count = 0;
+        Load(&count, path);
+        sum += count;
+    }
+    return sum;
+}
+
+std::vector<std::string> ActualResourceManager::ReadList(std::istream& in, const std::string& folder)
+{
+    std::vector<std::string> paths;
     std::string line;
-    while (std::getline(file, line))
+    while (std::getline(in, line))
     {
         // Lists written on Windows end their lines in CR LF.
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        int count = 0;
-        Load(&count, folder + line);
-        sum += count;
+        paths.push_back(folder + line);
     }
-    return sum;
+    return paths;
 }
 
 int ActualResourceManager::LoadAll()

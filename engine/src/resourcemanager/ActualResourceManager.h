@@ -3,6 +3,7 @@
 #include "resourcemanager/TResource.h"
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -63,6 +64,8 @@ public:
     void UnloadAll();
     // Loads every line of a list file, each relative to the list's folder; returns the summed counts.
     int LoadList(const std::string& listPath);
+    // The paths a list names: each line, without a Windows line end, joined to the list's folder.
+    static std::vector<std::string> ReadList(std::istream& in, const std::string& folder);
     // The start-up sequence: the loading-screen list, one frame of the loading-screen level, the sounds
     // list, the main list. Returns the main list's count.
     int LoadAll();

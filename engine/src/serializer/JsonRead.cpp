@@ -1,5 +1,7 @@
 #include "JsonRead.h"
 
+#include "JsonNumber.h"
+
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -19,7 +21,7 @@ float ReadFloat(const nlohmann::json& object, const char* key)
 
 int ReadInt(const nlohmann::json& object, const char* key)
 {
-    return Member(object, key).get<int>();
+    return ToInt(Member(object, key));
 }
 
 bool ReadBool(const nlohmann::json& object, const char* key)

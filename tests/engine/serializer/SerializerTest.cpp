@@ -59,7 +59,10 @@ TEST_F(SerializerTest, BadArchetypeIsReportedAndLeavesTheObjectUnchanged)
     record["Components"][0]["mValue"] = "three";
     Write("Archetypes/Typed.json", record);
     Write("Archetypes/Cut.json", record.dump().substr(0, 30));
-    for (const char* name : {"Typed", "Cut"})
+    json huge = ObjectRecord("Bat", 40, 50, 3);
+    huge["Tag"] = 1e300; // an int field: the cast would be undefined
+    Write("Archetypes/Huge.json", huge);
+    for (const char* name : {"Typed", "Cut", "Huge"})
     {
         auto object = Object("Keep", 1, "Main");
         testing::internal::CaptureStderr();
