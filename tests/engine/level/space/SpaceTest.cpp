@@ -174,6 +174,7 @@ TEST_F(SpaceTest, SavingRefilesDraggedObjectsWithTheirComponents)
     ASSERT_EQ(home["GameObjects"].size(), 1u); // the unsaved tile is left out
     EXPECT_EQ(home["GameObjects"][0]["name"], "c");
     EXPECT_EQ(home["mCoords"], json({{"x", 0.0}, {"y", 0.0}}));
+    tile->mbSaved = true; // nothing else owns it here: the space deletes it with the rest
 }
 
 TEST_F(SpaceTest, EmptiedCellIsRewrittenWithItsCoordinatesAlone)
