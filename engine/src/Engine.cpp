@@ -12,6 +12,7 @@
 #include "audio/AudioManager.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderManager.h"
+#include "graphics/spinecomp/SpineDataSaver.h"
 #include "graphics/text/TextManager.h"
 #include "level/GameStateManager.h"
 #include "level/Level.h"
@@ -43,7 +44,6 @@ void InitParticleManager() {}     // ParticleManager initialised
 void UpdateParticles() {}         // ParticleSystem::UpdateParticles of each particle system
 void ShutdownParticleManager() {} // ParticleManager list emptied, its shader program deleted
 void DeleteParticleManager() {}   // ParticleManager deleted
-void SaveSpineData() {}           // SpineDataSaver::Save writes the budgets file; the saver deleted
 
 // Grid cells that came into view.
 void UpdateSpacePartitioning()
@@ -355,7 +355,8 @@ void Shutdown(Window* window, GameStateManager* states)
     DestroySingleton<StateManager>();
     DestroySingleton<TimeManager>();
     DestroySingleton<Camera>();
-    SaveSpineData();
+    // Made here when no skeleton used it, so the loaded table is written back in any case; deleting saves.
+    DestroySingleton<SpineDataSaver>();
     DestroySingleton<TextManager>();
     AudioManager& audio = **AudioManager::GetInstance();
     audio.StopAll();

@@ -6,6 +6,7 @@
 #include "audio/SoundListener.h"
 #include "graphics/CameraComp.h"
 #include "graphics/Sprite.h"
+#include "graphics/spinecomp/SpineAnimation.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "statemachine/Actor.h"
@@ -23,7 +24,7 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<ShadowEmitter>(); // 6
     // factory.Register<GetOutlined>(); // 7
     // factory.Register<PlayerMovement>(); // 8
-    // factory.Register<SpineAnimation>(); // 9
+    factory.Register<SpineAnimation>(); // 9
     // factory.Register<GaltzagorriSpawner>(); // 10
     // factory.Register<BackgroundCamSync>(); // 11
     factory.Register<SoundEmitter>();  // 12

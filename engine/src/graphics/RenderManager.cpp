@@ -12,6 +12,7 @@
 #include "graphics/ShaderProgram.h"
 #include "graphics/Sprite.h"
 #include "graphics/renderable.h"
+#include "graphics/spinecomp/SpineAnimation.h"
 #include "level/space/Space.h"
 
 #include <GL/glew.h>
@@ -33,7 +34,9 @@ template <typename T> void EraseFirst(std::vector<T*>& list, T* item)
 
 RenderManager::RenderManager()
     : mMaxHeight(RenderProperties::Get().mMaxHeight),
-      mGeneralShadowColor(RenderProperties::Get().mGeneralShadowColor), mRenderableKeys{RawTypeName<Sprite>()}
+      mGeneralShadowColor(RenderProperties::Get().mGeneralShadowColor), mRenderableKeys{
+                                                                            RawTypeName<Sprite>(),
+                                                                            RawTypeName<SpineAnimation>()}
 {
     mGathered.resize(mRenderableKeys.size());
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CameraComp;
+class GameObject;
 class FrameBuffer;
 class IComp;
 class ShaderProgram;
@@ -18,6 +19,7 @@ class Space;
 class SpaceList;
 class renderable;
 struct CellRange;
+struct Texture;
 
 // Two vertices, start then end, in the layout the line batch uploads.
 struct DebugLine
@@ -84,6 +86,10 @@ public:
     void DrawSorted(Space* space);
     void DrawScreenQuad(unsigned texture);
     void DrawEditor();
+    // Draws one uploaded skeleton batch over its owner's transform (scale / 200 times relativeSize, moved by
+    // offset); a null texture draws with texture 0.
+    void DrawMesh(GameObject* owner, Model* batch, Texture* texture, ShaderProgram* program,
+                  Vec2 relativeSize, Vec2 offset);
     // Queues a partially visible component for its space's sorted pass.
     void QueueSorted(Space* space, renderable* component);
     // The last steps of a game frame: the composite into the letterbox and the debug lines.

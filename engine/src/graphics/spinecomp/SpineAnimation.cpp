@@ -1,0 +1,564 @@
+#include "graphics/spinecomp/SpineAnimation.h"
+
+#include "GameClass.h"
+#include "GameObject.h"
+#include "TimeManager.h"
+#include "graphics/Model.h"
+#include "graphics/RenderManager.h"
+#include "graphics/ShaderProgram.h"
+#include "graphics/spinecomp/GaltzagorriListener.h"
+#include "graphics/spinecomp/SpineDataSaver.h"
+#include "platform/os/Assert.h"
+#include "resourcemanager/ActualResourceManager.h"
+#include "resourcemanager/SpineData.h"
+#include "serializer/JsonRead.h"
+
+#include <algorithm>
+#include <imgui.h>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+void DrawThroughRenderManager(SpineAnimation& animation, Texture* texture, ShaderProgram* program)
+{
+    animation.mModel->Upload();
+    (*RenderManager::GetInstance())
+        ->DrawMesh(animation.GetOwner(), animation.mModel, texture, program, animation.mRelSize,
+                   animation.mOffset);
+}
+
+// The page texture of an attachment; null when its page loaded no texture or it has not arrived yet.
+Texture* PageTexture(const skel::AtlasRegion* region)
+{
+    if (region == nullptr || region->mPage == nullptr || region->mPage->mRendererObject == nullptr)
+        return nullptr;
+    return static_cast<TResource<Texture>*>(region->mPage->mRendererObject)->Get();
+}
+
+const skel::Animation* FindExact(const SpineData* data, const std::string& name)
+{
+    if (data == nullptr || !data->skelData)
+        return nullptr;
+    for (const skel::Animation& animation : data->skelData->mAnimations)
+        if (animation.mName == name)
+            return &animation;
+    return nullptr;
+}
+
+IComp* FindAnimationChange(const GameObject* owner)
+{
+    if (owner == nullptr)
+        return nullptr;
+    // The type lives on the game side; its registered name is enough here.
+    for (IComp* component : owner->mComponents)
+        if (component != nullptr && component->RegisterType()->mName == "AnimationChange")
+            return component;
+    return nullptr;
+}
+
+Model* NewBatch(const std::string& name)
+{
+    std::int32_t vertices = 0;
+    std::int32_t indices = 0;
+    (*SpineDataSaver::GetInstance())->GetData(name, vertices, indices);
+    return new Model(static_cast<unsigned>(vertices), static_cast<unsigned>(indices));
+}
+} // namespace
+
+SpineAnimation::SpineAnimation() : mDrawBatch(&DrawThroughRenderManager)
+{
+    mProgram = (*RenderManager::GetInstance())->mQuadProgram;
+    mModel = nullptr;
+    mModColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    mbVisible = false;
+    mbPartiallyVisible = false;
+    mbEmitOutline = false;
+}
+
+SpineAnimation::SpineAnimation(const SpineAnimation& other)
+    : TComp(other), mRelSpeed(other.mRelSpeed), mOffset(other.mOffset), mRelSize(other.mRelSize),
+      mbPause(other.mbPause), mbFlipX(other.mbFlipX), mbRotate(other.mbRotate), mShadow(other.mShadow),
+      mCurrentAnimation(other.mCurrentAnimation), mbTemporary(other.mbTemporary),
+      mSavedFile(other.mSavedFile), mSavedAnimation(other.mSavedAnimation),
+      mTemporaryTime(other.mTemporaryTime), mSpineData(other.mSpineData), mDrawBatch(other.mDrawBatch)
+{
+    mModel = new Model(0, 0);
+}
+
+SpineAnimation::~SpineAnimation()
+{
+    // Normally Shutdown freed both; a component destroyed without it must not leak them.
+    delete mListener;
+    delete mModel;
+}
+
+SpineData* SpineAnimation::Data() const
+{
+    SpineData* data = mSpineData != nullptr ? mSpineData->Get() : nullptr;
+    return data != nullptr && data->skelData && data->stateData ? data : nullptr;
+}
+
+std::string SpineAnimation::SpineFileName() const
+{
+    return mSpineData != nullptr ? mSpineData->mName : std::string();
+}
+
+void SpineAnimation::Initialize()
+{
+    renderable::Initialize();
+    mShadow = nullptr; // the owner's Shadow joins here once shadows exist
+    if (mSpineData == nullptr || mSpineData->Get() == nullptr)
+        return;
+    delete mModel;
+    mModel = NewBatch(mSpineData->mName);
+    TARKEL_ASSERT(mSpineData->Get() && mSpineData->Get()->skelData && mSpineData->Get()->atlas);
+    if (Data() == nullptr)
+        return;
+    CreateSkeleton();
+    if (mCurrentAnimation.empty())
+        return;
+    if (!(*GameClass::GetInstance())->mbEditorMode)
+    {
+        delete mListener;
+        mListener = new GaltzagorriListener(this, FindAnimationChange(mOwner));
+        mAnimationState->SetListener(mListener);
+    }
+    if (const skel::Animation* animation = FindExact(Data(), mCurrentAnimation))
+        mAnimationState->SetAnimation(*animation, true);
+}
+
+void SpineAnimation::CreateSkeleton()
+{
+    mAnimationState.reset();
+    mSkeleton.reset();
+    mbBuilt = true;
+    SpineData* data = Data();
+    mBuiltSerial = data != nullptr ? data->mSerial : 0;
+    if (data != nullptr)
+    {
+        mSkeleton = std::make_unique<skel::Skeleton>(*data->skelData);
+        mAnimationState = std::make_unique<skel::AnimationState>(*data->stateData);
+        if (!data->skelData->mAnimations.empty())
+            mAnimationState->SetAnimation(data->skelData->mAnimations.front(), true);
+        if (!data->skelData->mSkins.empty())
+            mSkeleton->SetSkin(data->skelData->mSkins.front().get());
+        mSkeleton->UpdateWorldTransform();
+    }
+    delete mModel;
+    mModel = NewBatch(SpineFileName());
+}
+
+void SpineAnimation::FollowReload()
+{
+    if (!mbBuilt)
+        return;
+    const SpineData* data = Data();
+    const std::uint64_t serial = data != nullptr ? data->mSerial : 0;
+    if (serial == mBuiltSerial)
+        return;
+    if (data == nullptr)
+    {
+        mAnimationState.reset();
+        mSkeleton.reset();
+        mBuiltSerial = 0;
+        return;
+    }
+    CreateSkeleton();
+    if (mListener != nullptr)
+        mAnimationState->SetListener(mListener);
+    if (const skel::Animation* animation = FindExact(data, mCurrentAnimation))
+        mAnimationState->SetAnimation(*animation, true);
+}
+
+void SpineAnimation::Update()
+{
+    FollowReload();
+    if (mbPause || !mAnimationState)
+        return;
+    const float dt = static_cast<float>((*TimeManager::GetInstance())->mDeltaTime);
+    if (mbTemporary)
+    {
+        mTemporaryTime -= dt;
+        if (mTemporaryTime <= 0.0f)
+        {
+            mbTemporary = false;
+            const std::string file = mSavedFile;
+            const std::string animation = mSavedAnimation;
+            PlayTemporary(file, animation, false, 0.0f);
+            if (!mAnimationState)
+                return;
+        }
+    }
+    mAnimationState->Update(dt * mRelSpeed);
+    mAnimationState->Apply(*mSkeleton);
+    mSkeleton->UpdateWorldTransform();
+}
+
+void SpineAnimation::Draw()
+{
+    FollowReload();
+    if (!mbVisible || mSpineData == nullptr || !mSkeleton || mModel == nullptr)
+        return;
+    RenderManager& render = **RenderManager::GetInstance();
+    mDrawProgram = render.mbOutlinePass ? render.mOutlineProgram : mProgram;
+    if (mDrawProgram != nullptr && !render.UseProgram(mDrawProgram))
+        return;
+    if (skel::Bone* root = mSkeleton->GetRootBone())
+        root->mScaleX = mbFlipX ? -1.0f : 1.0f;
+    mModel->Clear();
+    // Shadows darken skeletons once the shadow factor exists; until then f stays 0.
+    const float f = 0.0f;
+    const float k = 2.0f * f * render.mGeneralShadowColor.a;
+    if (mDrawProgram != nullptr)
+        mDrawProgram->SetColor("modColor", {mModColor.r - k, mModColor.g - k, mModColor.b - k, mModColor.a});
+    Texture* current = nullptr;
+    BuildMesh(current);
+    FlushBatch(current, mDrawProgram);
+}
+
+void SpineAnimation::FlushBatch(Texture* texture, ShaderProgram* program)
+{
+    mDrawBatch(*this, texture, program);
+}
+
+void SpineAnimation::AddVertex(float x, float y, float u, float v, const skel::Color& color)
+{
+    Vertex vertex;
+    vertex.mPosition = {x, y, 0.0f};
+    // Atlas images are stored top-down, textures are uploaded flipped.
+    vertex.mUV = {u, 1.0f - v};
+    vertex.mColor = {color.mR, color.mG, color.mB, color.mA};
+    const unsigned index = mModel->mIndexCount;
+    mModel->AddVertex(vertex);
+    mModel->AddIndex(index);
+}
+
+void SpineAnimation::BuildMesh(Texture*& current)
+{
+    static constexpr unsigned short kQuadTriangles[6] = {0, 1, 2, 0, 2, 3};
+    skel::SkeletonClipping& clipper = mClipper;
+    const skel::Color& skeletonColor = mSkeleton->mColor;
+    auto changeTexture = [&](Texture* texture)
+    {
+        if (texture == current)
+            return;
+        // An empty batch has nothing to show with the old page.
+        if (mModel->mIndexCount > 0)
+        {
+            FlushBatch(current, mDrawProgram);
+            mModel->Clear();
+        }
+        current = texture;
+    };
+
+    const std::size_t slotCount = mSkeleton->mSlots.size();
+    for (std::size_t i = 0; i < slotCount && i < mSkeleton->mDrawOrder.size(); ++i)
+    {
+        const skel::Slot* slot = mSkeleton->mDrawOrder[i];
+        if (slot == nullptr)
+            continue;
+        const skel::Attachment* attachment = slot->mAttachment;
+        if (attachment == nullptr)
+        {
+            clipper.ClipEnd(*slot);
+            continue;
+        }
+        const skel::Color color{skeletonColor.mR * slot->mColor.mR, skeletonColor.mG * slot->mColor.mG,
+                                skeletonColor.mB * slot->mColor.mB, skeletonColor.mA * slot->mColor.mA};
+        switch (attachment->mType)
+        {
+        case skel::AttachmentType::Region:
+        {
+            const auto& region = static_cast<const skel::RegionAttachment&>(*attachment);
+            changeTexture(PageTexture(region.mRegion));
+            float world[8];
+            region.ComputeWorldVertices(*slot->mBone, world, 2);
+            if (clipper.IsClipping())
+            {
+                clipper.ClipTriangles(world, kQuadTriangles, 6, region.mUVs, 2);
+                const auto& vertices = clipper.GetClippedVertices();
+                const auto& uvs = clipper.GetClippedUVs();
+                for (unsigned short t : clipper.GetClippedTriangles())
+                    AddVertex(vertices[2 * t], vertices[2 * t + 1], uvs[2 * t], uvs[2 * t + 1], color);
+            }
+            else
+            {
+                for (unsigned short t : kQuadTriangles)
+                    AddVertex(world[2 * t], world[2 * t + 1], region.mUVs[2 * t], region.mUVs[2 * t + 1],
+                              color);
+            }
+            break;
+        }
+        case skel::AttachmentType::Mesh:
+        {
+            const auto& mesh = static_cast<const skel::MeshAttachment&>(*attachment);
+            changeTexture(PageTexture(mesh.mRegion));
+            if (mWorldVertices.size() < static_cast<std::size_t>(mesh.mWorldVerticesLength))
+                mWorldVertices.resize(mesh.mWorldVerticesLength);
+            mesh.ComputeWorldVertices(*slot, mWorldVertices.data(), 2);
+            for (unsigned short t : mesh.mTriangles)
+            {
+                // The reader checked the triangle indices against the vertex count.
+                AddVertex(mWorldVertices[2 * t], mWorldVertices[2 * t + 1], mesh.mUVs[2 * t],
+                          mesh.mUVs[2 * t + 1], color);
+            }
+            break;
+        }
+        case skel::AttachmentType::Clipping:
+            if (!clipper.IsClipping())
+                clipper.ClipStart(*slot, static_cast<const skel::ClippingAttachment&>(*attachment));
+            break;
+        }
+        clipper.ClipEnd(*slot);
+    }
+    clipper.ClipEnd();
+}
+
+void SpineAnimation::Shutdown()
+{
+    if (mModel != nullptr)
+    {
+        if (mSpineData != nullptr)
+            (*SpineDataSaver::GetInstance())
+                ->Raise(mSpineData->mName, mModel->mMaxVertexCount, mModel->mMaxIndexCount);
+        mModel->Clear();
+        delete mModel;
+        mModel = nullptr;
+    }
+    if (mAnimationState)
+        mAnimationState->SetListener(nullptr);
+    delete mListener;
+    mListener = nullptr;
+    renderable::Shutdown();
+}
+
+void SpineAnimation::SetAnimation(bool loop, const std::string& name)
+{
+    FollowReload();
+    if (!mAnimationState)
+        return;
+    const skel::Animation* animation = FindExact(Data(), name);
+    if (animation == nullptr)
+        return;
+    mAnimationState->SetAnimation(*animation, loop);
+    mCurrentAnimation = name;
+}
+
+void SpineAnimation::ChangeAnimation(const std::string& name)
+{
+    if (name.empty())
+    {
+        std::cerr << "No animation specified" << std::endl;
+        return;
+    }
+    if (Data() == nullptr)
+    {
+        std::cerr << "No Spine Data" << std::endl;
+        return;
+    }
+    const skel::Animation* animation = FindExact(Data(), name);
+    if (animation == nullptr)
+    {
+        std::cerr << "Animation Not Found" << std::endl;
+        return;
+    }
+    mCurrentAnimation = name;
+    FollowReload();
+    if (mAnimationState)
+        mAnimationState->SetAnimation(*animation, true);
+}
+
+void SpineAnimation::SetSpineFile(const std::string& name)
+{
+    if (name.empty())
+    {
+        std::cerr << "No file specified" << std::endl;
+        return;
+    }
+    if (name == SpineFileName())
+        return;
+    TResource<SpineData>* handle = (*ActualResourceManager::GetInstance())->GetResource<SpineData>(name);
+    if (handle->Get() == nullptr || !handle->Get()->skelData)
+    {
+        std::cerr << "SpineAnimFile not found" << std::endl;
+        return;
+    }
+    mSpineData = handle;
+    CreateSkeleton();
+    mModel->Clear();
+}
+
+void SpineAnimation::PlayTemporary(const std::string& file, const std::string& animation, bool untilEnd,
+                                   float delay)
+{
+    mbTemporary = true;
+    if (animation != mCurrentAnimation || file != SpineFileName())
+    {
+        mSavedFile = SpineFileName();
+        mSavedAnimation = mCurrentAnimation;
+        SetSpineFile(file);
+    }
+    ChangeAnimation(animation);
+    if (untilEnd && mAnimationState)
+    {
+        const skel::TrackEntry* entry = mAnimationState->GetCurrent();
+        mTemporaryTime = entry != nullptr ? entry->mAnimationEnd : 0.0f;
+    }
+    else if (delay == 0.0f)
+        mbTemporary = false;
+    else
+        mTemporaryTime = delay;
+}
+
+void SpineAnimation::FromJson(const nlohmann::json& record)
+{
+    mCurrentAnimation = Member(record, "mCurrentAnimation").get<std::string>();
+    const nlohmann::json& size = Member(record, "mRelSize");
+    mRelSize = {ReadFloat(size, "x"), ReadFloat(size, "y")};
+    mRelSpeed = ReadFloat(record, "mRelSpeed");
+    mbPause = Member(record, "mbPause").get<bool>();
+    if (record.contains("mOffset"))
+        mOffset.FromJson(record["mOffset"]);
+    if (record.contains("mbFlipX"))
+        mbFlipX = record["mbFlipX"].get<bool>();
+    if (record.contains("mbRotate"))
+        mbRotate = record["mbRotate"].get<bool>();
+    if (record.contains("mAnimName"))
+    {
+        const std::string name = record["mAnimName"].get<std::string>();
+        ActualResourceManager& resources = **ActualResourceManager::GetInstance();
+        mSpineData = resources.GetResource<SpineData>(name);
+        resources.MarkReferenced(name);
+    }
+    else
+        mSpineData = nullptr;
+    FromJsonCommon(record);
+}
+
+void SpineAnimation::ToJson(nlohmann::json& record)
+{
+    WriteTypeTag(record);
+    if (mSpineData != nullptr)
+        record["mAnimName"] = mSpineData->mName;
+    record["mCurrentAnimation"] = mCurrentAnimation;
+    mOffset.ToJson(record["mOffset"]);
+    record["mRelSize"] = {{"x", mRelSize.x}, {"y", mRelSize.y}};
+    record["mRelSpeed"] = mRelSpeed;
+    record["mbPause"] = mbPause;
+    record["mbFlipX"] = mbFlipX;
+    record["mbRotate"] = mbRotate;
+    ToJsonCommon(record);
+}
+
+void SpineAnimation::CopyFrom(IComp* other)
+{
+    auto* source = dynamic_cast<SpineAnimation*>(other);
+    if (source == nullptr)
+        return;
+    mRelSize = source->mRelSize;
+    mRelSpeed = source->mRelSpeed;
+    mbPause = source->mbPause;
+    mOffset = source->mOffset;
+    TResource<SpineData>* previous = mSpineData;
+    mSpineData = (*ActualResourceManager::GetInstance())->GetResource<SpineData>(source->SpineFileName());
+    if (mSpineData != previous)
+        CreateSkeleton();
+    if (mModel != nullptr)
+        mModel->Clear();
+    if (FindExact(Data(), source->mCurrentAnimation) != nullptr)
+    {
+        mCurrentAnimation = source->mCurrentAnimation;
+        SetAnimation(true, mCurrentAnimation);
+    }
+    mProgram = source->mProgram;
+    mModColor = source->mModColor;
+    mbVisible = source->mbVisible;
+    mbEmitOutline = source->mbEmitOutline;
+}
+
+bool SpineAnimation::Equals(IComp* other)
+{
+    auto* o = dynamic_cast<SpineAnimation*>(other);
+    return o != nullptr && o->mSpineData != nullptr && mSpineData != nullptr &&
+           o->mSpineData->mName == mSpineData->mName;
+}
+
+bool SpineAnimation::SpineFileCombo(std::string& name)
+{
+    ActualResourceManager& resources = **ActualResourceManager::GetInstance();
+    const std::vector<std::string>& names = resources.mNames[ActualResourceManager::KIND_ANIM];
+    std::string current = name;
+    if (current.empty())
+        current = mSpineData != nullptr ? mSpineData->mName : (names.empty() ? std::string() : names.front());
+    const bool listed = std::find(names.begin(), names.end(), current) != names.end();
+    bool picked = false;
+    if (ImGui::BeginCombo(" Spine File", listed ? current.c_str() : "-------"))
+    {
+        for (const std::string& entry : names)
+        {
+            if (ImGui::Selectable(entry.c_str(), entry == current))
+            {
+                name = entry;
+                picked = true;
+                ImGui::CloseCurrentPopup();
+            }
+        }
+        ImGui::EndCombo();
+    }
+    return picked;
+}
+
+bool SpineAnimation::AnimationCombo(const std::string& file, std::string& animation)
+{
+    const SpineData* data = (*ActualResourceManager::GetInstance())->GetResource<SpineData>(file)->Get();
+    if (data == nullptr || !data->skelData)
+        return false;
+    bool picked = false;
+    if (ImGui::BeginCombo(" Animation", animation.c_str()))
+    {
+        for (const skel::Animation& entry : data->skelData->mAnimations)
+        {
+            const bool selected = entry.mName == animation;
+            if (ImGui::Selectable(entry.mName.c_str(), selected))
+            {
+                animation = entry.mName;
+                picked = true;
+            }
+            if (selected)
+                ImGui::SetItemDefaultFocus();
+        }
+        ImGui::EndCombo();
+    }
+    return picked;
+}
+
+bool SpineAnimation::Edit()
+{
+    const HeaderState state = BeginEditHeader("Animation");
+    if (state != HeaderState::Open)
+        return state == HeaderState::Removed;
+    bool changed = false;
+    std::string file = SpineFileName();
+    if (SpineFileCombo(file))
+    {
+        SetSpineFile(file);
+        changed = true;
+    }
+    if (AnimationCombo(SpineFileName(), mCurrentAnimation))
+    {
+        changed = true;
+        if (mAnimationState)
+            if (const skel::Animation* animation = FindExact(Data(), mCurrentAnimation))
+                mAnimationState->SetAnimation(*animation, true);
+    }
+    changed |= ImGui::DragFloat2(" Offset", &mOffset.x, 1.0f);
+    changed |= ImGui::DragFloat2(" Relative Size", &mRelSize.x, 0.03f, 0.0f, 20.0f);
+    changed |= ImGui::DragFloat(" Relative Speed", &mRelSpeed, 0.015f, 0.0f, 20.0f, "%.3f");
+    changed |= ImGui::Checkbox(" Pause", &mbPause);
+    changed |= ImGui::Checkbox(" FlipX", &mbFlipX);
+    changed |= ImGui::Checkbox(" Rotate ", &mbRotate);
+    changed |= EditCommon();
+    EndEditHeader();
+    return changed;
+}
