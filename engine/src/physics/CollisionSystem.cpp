@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <typeinfo>
@@ -106,20 +107,22 @@ void CollisionSystem::Collide(const ColliderCells& cells)
     }
 }
 
-CollisionSystem::Bound CollisionSystem::BoundOf(const BoxCollider& collider)
+namespace
 {
-    Bound bound;
+// Centre and bounding radius of a collider, the radius with a margin for rounding (touching shapes count as
+// a hit in some tests). Sizes the tests do not treat as plain extents (negative, infinite, NaN) get an
+// infinite radius, so the rejection can never disagree with the exact test.
+void BoundOf(const BoxCollider& collider, float& x, float& y, float& r)
+{
     const Vec2 centre = collider.GetCentre();
-    bound.mX = centre.x;
-    bound.mY = centre.y;
+    x = centre.x;
+    y = centre.y;
     const float w = collider.mCollSize.x;
     const float h = collider.mCollSize.y;
-    // Sizes the tests do not treat as plain extents (negative, infinite, NaN) are never rejected early, so
-    // the rejection cannot change what the exact test would say.
     if (!(w >= 0.0f && h >= 0.0f && std::isfinite(w) && std::isfinite(h)))
     {
-        bound.mRadius = std::numeric_limits<float>::infinity();
-        return bound;
+        r = std::numeric_limits<float>::infinity();
+        return;
     }
     float radius = 0.0f;
     switch (static_cast<CollisionShape>(collider.mCollisionShape))
@@ -135,21 +138,78 @@ CollisionSystem::Bound CollisionSystem::BoundOf(const BoxCollider& collider)
         radius = 0.5f * std::sqrt(w * w + h * h);
         break;
     }
-    // A margin for rounding: touching shapes count as a hit in some tests.
-    bound.mRadius = radius * 1.0001f + 0.001f;
-    return bound;
+    r = radius * 1.0001f + 0.001f;
+}
+} // namespace
+
+void CollisionSystem::Bounds::Fill(const std::vector<BoxCollider*>& colliders)
+{
+    mX.resize(colliders.size());
+    mY.resize(colliders.size());
+    mRadius.resize(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i)
+        BoundOf(*colliders[i], mX[i], mY[i], mRadius[i]);
+}
+
+void CollisionSystem::Bounds::Set(size_t index, const BoxCollider& collider)
+{
+    BoundOf(collider, mX[index], mY[index], mRadius[index]);
 }
 
 namespace
 {
-template <typename B> bool Apart(const B& a, const B& b)
+// Four lanes through the compiler's vector extension; it lowers to whatever the target has.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+
+Float4 Load4(const float* p)
 {
-    const float dx = b.mX - a.mX;
-    const float dy = b.mY - a.mY;
-    const float reach = a.mRadius + b.mRadius;
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// All lanes set where the circle at (x, y) of radius r surely misses the circles at base.
+Int4 Misses4(const float* xs, const float* ys, const float* rs, float x, float y, float r)
+{
+    const Float4 dx = Load4(xs) - x;
+    const Float4 dy = Load4(ys) - y;
+    const Float4 reach = Load4(rs) + r;
+    return (dx * dx + dy * dy) > (reach * reach);
+}
+
+bool Misses(float xs, float ys, float rs, float x, float y, float r)
+{
+    const float dx = xs - x;
+    const float dy = ys - y;
+    const float reach = r + rs;
+    // A NaN distance is no miss: the exact test decides it.
     return dx * dx + dy * dy > reach * reach;
 }
 } // namespace
+
+size_t CollisionSystem::Bounds::NextCandidate(size_t from, float x, float y, float radius) const
+{
+    const size_t n = mX.size();
+    const float* xs = mX.data();
+    const float* ys = mY.data();
+    const float* rs = mRadius.data();
+    size_t k = from;
+    // Sixteen at a time while everything misses; candidates are rare.
+    for (; k + 16 <= n; k += 16)
+    {
+        const Int4 all = Misses4(xs + k, ys + k, rs + k, x, y, radius) &
+                         Misses4(xs + k + 4, ys + k + 4, rs + k + 4, x, y, radius) &
+                         Misses4(xs + k + 8, ys + k + 8, rs + k + 8, x, y, radius) &
+                         Misses4(xs + k + 12, ys + k + 12, rs + k + 12, x, y, radius);
+        if ((all[0] & all[1] & all[2] & all[3]) != -1)
+            break;
+    }
+    for (; k < n; ++k)
+        if (!Misses(xs[k], ys[k], rs[k], x, y, radius))
+            return k;
+    return n;
+}
 
 void CollisionSystem::CollideSpace(ColliderLists& lists)
 {
@@ -159,17 +219,13 @@ void CollisionSystem::CollideSpace(ColliderLists& lists)
         return;
     const bool debug = PhysicsDebugDraw::IsShown();
 
-    mDynamicBounds.resize(dynamic.size());
-    for (size_t i = 0; i < dynamic.size(); ++i)
-        mDynamicBounds[i] = BoundOf(*dynamic[i]);
+    Bounds& bounds = mDynamicBounds;
+    bounds.Fill(dynamic);
     // Static colliders never move during the pass: only the owners of dynamic ones are moved.
-    mStaticBounds.resize(statics.size());
+    mStaticBounds.Fill(statics);
     mStaticShapes.resize(statics.size());
     for (size_t s = 0; s < statics.size(); ++s)
-    {
-        mStaticBounds[s] = BoundOf(*statics[s]);
         mStaticShapes[s] = statics[s]->GetShape();
-    }
 
     for (size_t i = 0; i < dynamic.size(); ++i)
     {
@@ -177,10 +233,14 @@ void CollisionSystem::CollideSpace(ColliderLists& lists)
         if (debug)
             QueueOutline(a);
         const int shapeA = a.mCollisionShape;
+        const auto nextDynamic = [&](size_t from)
+        { return bounds.NextCandidate(from, bounds.mX[i], bounds.mY[i], bounds.mRadius[i]); };
+        const auto nextStatic = [&](size_t from)
+        { return mStaticBounds.NextCandidate(from, bounds.mX[i], bounds.mY[i], bounds.mRadius[i]); };
 
-        for (size_t j = 0; j < dynamic.size(); ++j)
+        for (size_t j = nextDynamic(0); j < dynamic.size(); j = nextDynamic(j + 1))
         {
-            if (j == i || Apart(mDynamicBounds[i], mDynamicBounds[j]))
+            if (j == i)
                 continue;
             BoxCollider& b = *dynamic[j];
             const ShapeTest test = SelectTest(shapeA, b.mCollisionShape);
@@ -194,17 +254,16 @@ void CollisionSystem::CollideSpace(ColliderLists& lists)
                 continue;
             ApplyImpulse(*a.mRigidBody, *b.mRigidBody, contact);
             SeparateBodies(*a.mRigidBody, *b.mRigidBody, contact);
-            mDynamicBounds[i] = BoundOf(a);
-            mDynamicBounds[j] = BoundOf(b);
+            bounds.Set(i, a);
+            bounds.Set(j, b);
         }
 
+        if (debug)
+            for (const BoxCollider* other : statics)
+                QueueOutline(*other);
         ColliderShape shapeOfA = a.GetShape();
-        for (size_t s = 0; s < statics.size(); ++s)
+        for (size_t s = nextStatic(0); s < statics.size(); s = nextStatic(s + 1))
         {
-            if (debug)
-                QueueOutline(*statics[s]);
-            if (Apart(mDynamicBounds[i], mStaticBounds[s]))
-                continue;
             BoxCollider& other = *statics[s];
             const ShapeTest test = SelectTest(shapeA, other.mCollisionShape);
             if (test == nullptr)
@@ -225,7 +284,7 @@ void CollisionSystem::CollideSpace(ColliderLists& lists)
             }
             PushOut(a, contact);
             shapeOfA = a.GetShape();
-            mDynamicBounds[i] = BoundOf(a);
+            bounds.Set(i, a);
         }
     }
 }

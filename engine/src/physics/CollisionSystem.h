@@ -68,21 +68,26 @@ public:
     EventHub* mEventHub = nullptr;
 
 private:
-    // What the narrow phase keeps per collider for the frame: its bounding circle for a cheap rejection
-    // before the exact test. The centre follows the owner as the pass moves it.
-    struct Bound
+    // What the narrow phase keeps per collider for the frame, side by side for a fast scan: the centre and
+    // a bounding radius, for a cheap rejection before the exact test. Centres follow the owners as the pass
+    // moves them.
+    struct Bounds
     {
-        float mX = 0.0f;
-        float mY = 0.0f;
-        float mRadius = 0.0f;
+        std::vector<float> mX;
+        std::vector<float> mY;
+        std::vector<float> mRadius;
+
+        void Fill(const std::vector<BoxCollider*>& colliders);
+        void Set(size_t index, const BoxCollider& collider);
+        // The first index from 'from' on whose circle may reach the circle (x, y, radius), or the size.
+        size_t NextCandidate(size_t from, float x, float y, float radius) const;
     };
 
     void CollideSpace(ColliderLists& lists);
     void DispatchEvents();
-    static Bound BoundOf(const BoxCollider& collider);
 
     ColliderCells mCells;
-    std::vector<Bound> mDynamicBounds;
-    std::vector<Bound> mStaticBounds;
+    Bounds mDynamicBounds;
+    Bounds mStaticBounds;
     std::vector<ColliderShape> mStaticShapes;
 };
