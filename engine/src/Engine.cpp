@@ -12,6 +12,7 @@
 #include "audio/AudioManager.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderManager.h"
+#include "graphics/particles/ParticleManager.h"
 #include "graphics/spinecomp/SpineDataSaver.h"
 #include "graphics/text/TextManager.h"
 #include "level/GameStateManager.h"
@@ -40,10 +41,6 @@ void Call(const std::function<void()>& hook)
 }
 
 // Hook points: each stands for the step its comment names, for a system that is not in the engine yet.
-void InitParticleManager() {}     // ParticleManager initialised
-void UpdateParticles() {}         // ParticleSystem::UpdateParticles of each particle system
-void ShutdownParticleManager() {} // ParticleManager list emptied, its shader program deleted
-void DeleteParticleManager() {}   // ParticleManager deleted
 
 // Grid cells that came into view.
 void UpdateSpacePartitioning()
@@ -206,7 +203,7 @@ bool Init(Window& window)
     (*Factory::GetInstance())->RegisterAllComponents();
     (*StateManager::GetInstance())->Initialize();
     Call(Hooks().mMenuInitialize);
-    InitParticleManager();
+    (*ParticleManager::GetInstance())->Initialize();
     (*TextManager::GetInstance())->Initialize();
     ActualResourceManager& resources = **ActualResourceManager::GetInstance();
     resources.SetLoadingScreenFrame(LoadingScreenFrame);
@@ -270,7 +267,7 @@ void RunFrame()
         if (!states.mbMenuMode)
         {
             (*RenderManager::GetInstance())->UpdateRenderables();
-            UpdateParticles();
+            (*ParticleManager::GetInstance())->UpdateAll(time.mDeltaTime);
         }
         if (level != nullptr)
         {
@@ -338,7 +335,7 @@ void Shutdown(Window* window, GameStateManager* states)
         else
             delete states;
     }
-    ShutdownParticleManager();
+    (*ParticleManager::GetInstance())->Teardown();
     Call(Hooks().mCameraLogicShutdown);
     (*PhysicsSystem::GetInstance())->Shutdown();
     (*RenderManager::GetInstance())->DeletePrograms();
@@ -351,7 +348,7 @@ void Shutdown(Window* window, GameStateManager* states)
     ThreadPool::Destroy();
     (*ActualResourceManager::GetInstance())->UnloadAll();
     DestroySingleton<ActualResourceManager>();
-    DeleteParticleManager();
+    DestroySingleton<ParticleManager>();
     DestroySingleton<StateManager>();
     DestroySingleton<TimeManager>();
     DestroySingleton<Camera>();

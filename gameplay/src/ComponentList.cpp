@@ -6,6 +6,7 @@
 #include "audio/SoundListener.h"
 #include "graphics/CameraComp.h"
 #include "graphics/Sprite.h"
+#include "graphics/particles/ParticleSystem.h"
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
@@ -31,7 +32,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<SoundListener>(); // 13
     factory.Register<Actor>();         // 14
     // factory.Register<AnimationChange>(); // 15
-    // factory.Register<ParticleSystem>(); // 16
+    factory.Register<ParticleSystem>(); // 16
     // factory.Register<EnemyLogic>(); // 17
     // factory.Register<PlayerInfo>(); // 18
     // factory.Register<Grid::FloorGrid>(); // 19
