@@ -5,9 +5,12 @@
 #include "audio/SoundEmitter.h"
 #include "audio/SoundListener.h"
 #include "graphics/CameraComp.h"
+#include "graphics/GetOutlined.h"
+#include "graphics/Shadow.h"
 #include "graphics/Sprite.h"
 #include "graphics/particles/ParticleSystem.h"
 #include "graphics/spinecomp/SpineAnimation.h"
+#include "graphics/text/TextComp.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "statemachine/Actor.h"
@@ -17,13 +20,13 @@
 // above; the order of the rows never changes.
 void RegisterComponentTypes(Factory& factory)
 {
-    factory.Register<CameraComp>();  // 1
-    factory.Register<BoxCollider>(); // 2
-    factory.Register<RigidBody>();   // 3
-    factory.Register<Sprite>();      // 4
-    // factory.Register<Shadow>(); // 5
-    // factory.Register<ShadowEmitter>(); // 6
-    // factory.Register<GetOutlined>(); // 7
+    factory.Register<CameraComp>();    // 1
+    factory.Register<BoxCollider>();   // 2
+    factory.Register<RigidBody>();     // 3
+    factory.Register<Sprite>();        // 4
+    factory.Register<Shadow>();        // 5
+    factory.Register<ShadowEmitter>(); // 6
+    factory.Register<GetOutlined>();   // 7
     // factory.Register<PlayerMovement>(); // 8
     factory.Register<SpineAnimation>(); // 9
     // factory.Register<GaltzagorriSpawner>(); // 10
@@ -45,7 +48,7 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<CompanionBar>(); // 26
     // factory.Register<TackleLogic>(); // 27
     // factory.Register<TitleScreenLogic>(); // 28
-    // factory.Register<TextComp>(); // 29
+    factory.Register<TextComp>(); // 29
     // factory.Register<FaceSprite>(); // 30
     // factory.Register<InteractionComponent>(); // 31
     // factory.Register<DestroyableObject>(); // 32

@@ -1,5 +1,6 @@
 #include "graphics/EditorWidgets.h"
 
+#include "graphics/RenderManager.h"
 #include "resourcemanager/ActualResourceManager.h"
 
 #include <cstdint>
@@ -47,7 +48,10 @@ bool TextureCombo(const char* label, TResource<Texture>*& texture, const char* f
 
 int EditorColorFlags()
 {
-    return 0;
+    return (*RenderManager::GetInstance())->mColorEditFlags;
 }
 
-void EditorDebugCircle(const Vec2&, float, const Color&) {}
+void EditorDebugCircle(const Vec2& center, float diameter, const Color& color)
+{
+    (*RenderManager::GetInstance())->DrawCircle(center, diameter, 100, color, 1.0f);
+}

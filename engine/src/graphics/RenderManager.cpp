@@ -11,8 +11,10 @@
 #include "graphics/RenderProperties.h"
 #include "graphics/ShaderProgram.h"
 #include "graphics/Sprite.h"
+#include "graphics/particles/ParticleSystem.h"
 #include "graphics/renderable.h"
 #include "graphics/spinecomp/SpineAnimation.h"
+#include "graphics/text/TextComp.h"
 #include "level/space/Space.h"
 
 #include <GL/glew.h>
@@ -34,9 +36,9 @@ template <typename T> void EraseFirst(std::vector<T*>& list, T* item)
 
 RenderManager::RenderManager()
     : mMaxHeight(RenderProperties::Get().mMaxHeight),
-      mGeneralShadowColor(RenderProperties::Get().mGeneralShadowColor), mRenderableKeys{
-                                                                            RawTypeName<Sprite>(),
-                                                                            RawTypeName<SpineAnimation>()}
+      mGeneralShadowColor(RenderProperties::Get().mGeneralShadowColor),
+      mRenderableKeys{RawTypeName<Sprite>(), RawTypeName<SpineAnimation>(), RawTypeName<TextComp>(),
+                      RawTypeName<ParticleSystem>()}
 {
     mGathered.resize(mRenderableKeys.size());
 }

@@ -18,6 +18,8 @@ class ShaderProgram;
 class Space;
 class SpaceList;
 class renderable;
+class Shadow;
+class GameObject;
 struct CellRange;
 struct Texture;
 
@@ -114,6 +116,21 @@ public:
     float& mMaxHeight;
     std::map<Space*, std::vector<renderable*>> mRenderables;
     CellMap mVisibleRenderables;
+
+    // Shadows and outlines (RenderEffects.cpp).
+    float GetShadowFactor(GameObject* owner, Shadow* receiver);
+    // The visible Shadow, ShadowEmitter and GetOutlined lists of every space with a camera.
+    void GatherEffects(SpaceList* spaces);
+    // The space's shadow pass, skipped when its shadows are off or the editor-mode flag is raised.
+    void DrawShadowPass(Space* space);
+    void DrawShadows(const CellVectors& shadowCells, CameraComp* camera);
+    // The outlined targets lay down their depth, then the sorted queue is drawn.
+    void DrawOutlinedTargets(Space* space);
+    // The targets again, with the outline program, wherever an emitter marked the stencil.
+    void DrawOutlinePass(Space* space);
+    CellMap mVisibleShadows;
+    CellMap mVisibleShadowEmitters;
+    CellMap mVisibleOutlined;
     std::map<Space*, std::vector<CameraComp*>> mCameras;
     std::map<Space*, std::vector<renderable*>> mSortQueue;
     bool mbOutlinePass = false;

@@ -4,6 +4,7 @@
 #include "graphics/GLCheck.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ShaderProgram.h"
+#include "graphics/particles/ParticleManager.h"
 #include "graphics/renderable.h"
 
 #include <GL/glew.h>
@@ -18,7 +19,8 @@ void RenderManager::SetViewMatrix(const Mat4& matrix)
 {
     CHECK_GL();
     // The quad program comes last, so it stays current for the renderables that follow.
-    for (ShaderProgram* program : {mTextProgram, mOutlineProgram, mQuadProgram})
+    ShaderProgram* particles = (*ParticleManager::GetInstance())->mParticleProgram;
+    for (ShaderProgram* program : {mTextProgram, mQuadProgram, particles, mOutlineProgram, mQuadProgram})
     {
         if (program == nullptr || !program->IsValid())
             continue;

@@ -11,6 +11,7 @@
 #include "graphics/RenderManager.h"
 #include "graphics/ScreenPass.h"
 #include "graphics/Viewport.h"
+#include "graphics/particles/ParticleManager.h"
 #include "graphics/renderable.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
@@ -59,6 +60,7 @@ void RenderManager::GatherVisible(SpaceList* spaces, const char* key, CellMap& o
 void RenderManager::Update()
 {
     SpaceList* spaces = (*GameClass::GetInstance())->mSpaces;
+    GatherEffects(spaces);
     for (std::size_t k = 0; k < mRenderableKeys.size(); ++k)
         GatherVisible(spaces, mRenderableKeys[k], mGathered[k]);
     for (auto& [space, cells] : mVisibleRenderables)
@@ -110,17 +112,19 @@ void RenderManager::DrawSpace(Space* space)
     }
     SetBlendMode(space->mBlendMode);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSorted(space);
+    DrawShadowPass(space);
+    DrawOutlinedTargets(space);
     glStencilMask(0xff);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
 
     auto cameras = mCameras.find(space);
     auto visible = mVisibleRenderables.find(space);
-    if (cameras == mCameras.end() || visible == mVisibleRenderables.end() || visible->second.empty())
-        return;
-    for (CameraComp* camera : cameras->second)
-        DrawCamera(visible->second, camera);
+    if (cameras != mCameras.end() && visible != mVisibleRenderables.end() && !visible->second.empty())
+        for (CameraComp* camera : cameras->second)
+            DrawCamera(visible->second, camera);
+    if (space->mbDrawOutlines)
+        DrawOutlinePass(space);
 }
 
 void RenderManager::DrawCamera(const CellVectors& cells, CameraComp* camera)
@@ -149,6 +153,7 @@ void RenderManager::DrawCamera(const CellVectors& cells, CameraComp* camera)
             CHECK_GL();
         }
     DrawSorted(camera->mRegisteredSpace);
+    (*ParticleManager::GetInstance())->Draw();
 }
 
 void RenderManager::FlushDebugLines(CameraComp* camera)

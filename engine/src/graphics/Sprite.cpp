@@ -4,6 +4,7 @@
 #include "graphics/GLCheck.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ShaderProgram.h"
+#include "graphics/Shadow.h"
 #include "math/Mat3.h"
 #include "math/Mat4.h"
 #include "resourcemanager/ActualResourceManager.h"
@@ -230,8 +231,8 @@ void Sprite::Draw()
         return;
     CHECK_GL();
     glActiveTexture(GL_TEXTURE0);
-    // No shadows yet: the darkening factor stays 0.
-    const float k = 0.0f;
+    // The owner's Shadow is looked up at each draw, so a removed one is never used.
+    const float k = ShadowDarkening(mOwner);
     RenderManager::BindModel(mModel);
     glBindTexture(GL_TEXTURE_2D, GLTextureOf(mTexture));
     CHECK_GL();

@@ -1,0 +1,47 @@
+#include "graphics/GetOutlined.h"
+
+#include "GameObject.h"
+#include "TypeRegistry.h"
+#include "graphics/renderable.h"
+
+#include <algorithm>
+
+void GetOutlined::Initialize()
+{
+    mTarget = nullptr;
+    if (mOwner == nullptr)
+        return;
+    for (IComp* component : mOwner->mComponents)
+    {
+        const std::string& type = component->RegisterType()->mName;
+        if (type == "Sprite" || type == "SpineAnimation")
+        {
+            mTarget = dynamic_cast<renderable*>(component);
+            return;
+        }
+    }
+}
+
+bool GetOutlined::Edit()
+{
+    const HeaderState header = BeginEditHeader("GetOutlined");
+    if (header == HeaderState::Open)
+        EndEditHeader();
+    return false;
+}
+
+bool GetOutlined::Equals(IComp* other)
+{
+    auto* o = dynamic_cast<GetOutlined*>(other);
+    return o != nullptr && o->mTarget == mTarget;
+}
+
+renderable* GetOutlined::GetTarget()
+{
+    // The target was chosen once; a removed target is forgotten rather than chosen again.
+    if (mTarget == nullptr || mOwner == nullptr)
+        return mTarget = nullptr;
+    auto it = std::find(mOwner->mComponents.begin(), mOwner->mComponents.end(), static_cast<IComp*>(mTarget));
+    mTarget = it != mOwner->mComponents.end() ? dynamic_cast<renderable*>(*it) : nullptr;
+    return mTarget;
+}

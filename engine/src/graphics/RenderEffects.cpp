@@ -1,0 +1,104 @@
+// The shadow pass, the outlined targets and the stencil outline pass of a space.
+#include "GameClass.h"
+#include "GameObject.h"
+#include "Window.h"
+#include "graphics/CameraComp.h"
+#include "graphics/GLCheck.h"
+#include "graphics/GetOutlined.h"
+#include "graphics/RenderManager.h"
+#include "graphics/ShaderProgram.h"
+#include "graphics/Shadow.h"
+#include "graphics/Viewport.h"
+#include "graphics/renderable.h"
+#include "level/space/Space.h"
+
+#include <GL/glew.h>
+
+void RenderManager::GatherEffects(SpaceList* spaces)
+{
+    GatherVisible(spaces, RawTypeName<Shadow>(), mVisibleShadows);
+    GatherVisible(spaces, RawTypeName<ShadowEmitter>(), mVisibleShadowEmitters);
+    GatherVisible(spaces, RawTypeName<GetOutlined>(), mVisibleOutlined);
+}
+
+void RenderManager::DrawShadowPass(Space* space)
+{
+    GameClass& game = **GameClass::GetInstance();
+    if (space == nullptr || !space->mbDrawShadows || game.mbEditorMode)
+        return;
+    glDepthFunc(GL_LESS);
+    game.mbEditorMode = true;
+    const CellVectors& shadows = mVisibleShadows[space];
+    for (CameraComp* camera : mCameras[space])
+        DrawShadows(shadows, camera);
+    game.mbEditorMode = false;
+    glDepthFunc(GL_LEQUAL);
+    CHECK_GL();
+}
+
+void RenderManager::DrawShadows(const CellVectors& shadowCells, CameraComp* camera)
+{
+    BindModel(&mQuadModel);
+    if (!UseProgram(mQuadProgram))
+        return;
+    CHECK_GL();
+    if (const Window* window = (*GameClass::GetInstance())->mWindow)
+    {
+        const float w = window->mWidth;
+        const float h = window->mHeight;
+        Viewport viewport;
+        viewport.mPos = {camera->mViewport.mPos.x * w, camera->mViewport.mPos.y * h};
+        viewport.mDimensions = {camera->mViewport.mDimensions.x * w, camera->mViewport.mDimensions.y * h};
+        viewport.Apply(w, h);
+    }
+    if (camera->mbClean)
+    {
+        const Color& c = camera->mCleanColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    mQuadProgram->SetMatrix("mtxWorldToView", camera->GetViewMatrix());
+    for (const std::vector<IComp*>* list : shadowCells)
+        for (IComp* component : *list)
+            static_cast<Shadow*>(component)->Draw();
+}
+
+namespace
+{
+void SubmitTargets(const RenderManager::CellMap& outlined, Space* space)
+{
+    auto it = outlined.find(space);
+    if (it == outlined.end())
+        return;
+    for (const std::vector<IComp*>* list : it->second)
+        for (IComp* component : *list)
+            if (renderable* target = static_cast<GetOutlined*>(component)->GetTarget())
+                target->Submit();
+}
+} // namespace
+
+void RenderManager::DrawOutlinedTargets(Space* space)
+{
+    SubmitTargets(mVisibleOutlined, space);
+    DrawSorted(space);
+}
+
+void RenderManager::DrawOutlinePass(Space* space)
+{
+    CHECK_GL();
+    mbOutlinePass = true;
+    glStencilFunc(GL_EQUAL, 1, 0xff);
+    glStencilMask(0);
+    glDisable(GL_DEPTH_TEST);
+    UseProgram(mOutlineProgram);
+    CHECK_GL();
+    BindModel(&mQuadModel);
+    CHECK_GL();
+    SubmitTargets(mVisibleOutlined, space);
+    DrawSorted(space);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilMask(0xff);
+    glEnable(GL_DEPTH_TEST);
+    mbOutlinePass = false;
+    CHECK_GL();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "graphics/renderable.h"
+#include "math/Vec2.h"
+#include "resourcemanager/TResource.h"
+#include "resourcemanager/Texture.h"
+
+#include <vector>
+
+class GameObject;
+
+// The shadow picture under an object. It draws only while the editor-mode flag is raised: in the editor,
+// and in the game for the length of the render manager's shadow pass.
+class Shadow : public TComp<Shadow, renderable>
+{
+public:
+    static constexpr const char* kDefaultTexture = "..//Resources//Textures//Shadow2.png";
+
+    Shadow();
+
+    void Initialize() override;
+    bool Edit() override;
+    void FromJson(const nlohmann::json& record) override;
+    void ToJson(nlohmann::json& record) override;
+    void CopyFrom(IComp* other) override;
+    // Same texture handle.
+    bool Equals(IComp* other) override;
+    void Draw() override;
+
+    Vec2 mOffset;
+    Vec2 mRelativeSize{1.0f, 1.0f};
+    bool mbReceiveShadow = false;
+    bool mbUseGlobalShadow = false;
+    TResource<Texture>* mTexture = nullptr;
+};
+
+// Marks its object's Shadow as one that darkens other objects.
+class ShadowEmitter : public TComp<ShadowEmitter, IComp>
+{
+public:
+    void Initialize() override;
+    void Shutdown() override;
+    bool Edit() override;
+    void FromJson(const nlohmann::json&) override {}
+    void ToJson(nlohmann::json& record) override { WriteTypeTag(record); }
+    void CopyFrom(IComp*) override {}
+    bool Equals(IComp* other) override;
+
+    // The owner's Shadow, checked at every use: the cached one only while it is still on the owner.
+    Shadow* GetShadow();
+
+    Shadow* mShadow = nullptr;
+};
+
+// cached while it is still one of the owner's components and a T; else the owner's first T (or null).
+// Only pointer comparisons touch cached before it is known to be alive.
+template <typename T> T* LiveSibling(const GameObject* owner, IComp* cached);
+
+// How deeply receiver (the Shadow of owner) stands in the shadows of the given emitters, 0 to 1.
+float ShadowFactor(const GameObject* owner, const Shadow* receiver,
+                   const std::vector<std::vector<IComp*>*>& emitters);
+// The amount a receiver's colour channels are lowered by: 2 x shadow alpha x factor; 0 in editor mode
+// and for an object without a Shadow.
+float ShadowDarkening(GameObject* owner);
+
+#include "GameObject.h"
+
+#include <algorithm>
+
+template <typename T> T* LiveSibling(const GameObject* owner, IComp* cached)
+{
+    if (owner == nullptr)
+        return nullptr;
+    if (cached != nullptr &&
+        std::find(owner->mComponents.begin(), owner->mComponents.end(), cached) != owner->mComponents.end())
+        if (T* alive = dynamic_cast<T*>(cached))
+            return alive;
+    return owner->GetComponent<T>();
+}

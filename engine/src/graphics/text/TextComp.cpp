@@ -1,0 +1,248 @@
+#include "graphics/text/TextComp.h"
+
+#include "GameObject.h"
+#include "graphics/EditorWidgets.h"
+#include "graphics/GLCheck.h"
+#include "graphics/RenderManager.h"
+#include "graphics/ShaderProgram.h"
+#include "graphics/text/TextManager.h"
+#include "math/Mat3.h"
+#include "math/Mat4.h"
+#include "resourcemanager/ActualResourceManager.h"
+#include "serializer/JsonRead.h"
+
+#include <GL/glew.h>
+#include <algorithm>
+#include <cstring>
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+TextComp::TextComp()
+{
+    mModColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    mbPartiallyVisible = false;
+    mbEmitOutline = false;
+}
+
+void TextComp::Initialize()
+{
+    ActualResourceManager* resources = *ActualResourceManager::GetInstance();
+    if (IResource* font = resources->FindResource(kDefaultFont))
+    {
+        mFont = static_cast<TResource<Font>*>(font);
+        mFontName = font->GetName();
+    }
+    else
+        mFont = nullptr;
+    RenderManager* render = *RenderManager::GetInstance();
+    mProgram = render->mTextProgram;
+    mModel = &render->mQuadModel;
+    mbPartiallyVisible = false;
+    renderable::Initialize();
+}
+
+const char* TextComp::CurrentText() const
+{
+    if (mbUseMyText)
+        return mDisplayText.c_str();
+    const char* line = (*TextManager::GetInstance())->GetText(mExtTextHandle);
+    return line != nullptr ? line : "";
+}
+
+const Glyph* TextComp::GlyphOf(const Font& font, char c)
+{
+    // Bytes of accented letters (128 and above) have no glyph; the font holds codes 0 to 127 only.
+    if (static_cast<signed char>(c) < 0)
+        return nullptr;
+    auto it = font.find(c);
+    return it != font.end() ? &it->second : nullptr;
+}
+
+float TextComp::HalfWidth(const Font& font, const char* text, float size)
+{
+    float sum = 0.0f;
+    for (const char* p = text; *p != '\0'; ++p)
+        if (const Glyph* g = GlyphOf(font, *p))
+            sum += (2.0f * g->mBearingX + g->mSizeX) * size;
+    return 0.5f * sum;
+}
+
+void TextComp::GlyphQuad(const Glyph& g, float pen, float halfWidth, float size, float out[24])
+{
+    const float x0 = pen + g.mBearingX * size - halfWidth;
+    const float y0 = -0.5f * g.mSizeY * size;
+    const float w = g.mSizeX * size;
+    const float h = g.mSizeY * size;
+    const float v[24] = {x0, y0 + h, 0, 0, x0,     y0, 0, 1, x0 + w, y0,     1, 1,
+                         x0, y0 + h, 0, 0, x0 + w, y0, 1, 1, x0 + w, y0 + h, 1, 0};
+    std::memcpy(out, v, sizeof(v));
+}
+
+void TextComp::Draw()
+{
+    if (!mbTextVisible || mFont == nullptr || mFont->Get() == nullptr || mFont->Get()->empty())
+        return;
+    if (mProgram == nullptr || !mProgram->IsValid())
+        return;
+    const Font& font = *mFont->Get();
+    if (mVertexArray == 0 && mVertexBuffer == 0)
+    {
+        glGenVertexArrays(1, &mVertexArray);
+        glGenBuffers(1, &mVertexBuffer);
+        glBindVertexArray(mVertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, 96, nullptr, GL_DYNAMIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindVertexArray(0);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CHECK_GL();
+    mProgram->Use();
+    mProgram->SetVec3("textColor", mTextColor.r, mTextColor.g, mTextColor.b);
+
+    Mat4 m;
+    if (mOwner != nullptr)
+    {
+        Transform2D transform;
+        transform.mPosition = mOwner->mPosition;
+        transform.mScale = {mTextSize, mTextSize};
+        transform.mAngle = mOwner->mRotation;
+        const Mat3 m3 = Mat3::FromTransform(transform);
+        m.m[0] = m3.m[0];
+        m.m[1] = m3.m[1];
+        m.m[3] = m3.m[2];
+        m.m[4] = m3.m[3];
+        m.m[5] = m3.m[4];
+        m.m[7] = m3.m[5];
+    }
+    mProgram->SetMatrix("mtxModel", m);
+    CHECK_GL();
+    const float y = mOwner != nullptr ? mOwner->mPosition.y : 0.0f;
+    const float sortY = mOwner != nullptr ? mOwner->mSortingPos.y : 0.0f;
+    const float z = (*RenderManager::GetInstance())->DepthOf(y - 10.0f, sortY);
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(mVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    CHECK_GL();
+    const char* text = CurrentText();
+    const float halfWidth = HalfWidth(font, text, mTextSize);
+    float pen = 0.0f;
+    float vertices[24];
+    for (const char* p = text; *p != '\0'; ++p)
+    {
+        const Glyph* g = GlyphOf(font, *p);
+        if (g == nullptr)
+            continue;
+        GlyphQuad(*g, pen, halfWidth, mTextSize, vertices);
+        mProgram->SetFloat("mZValue", z);
+        glBindTexture(GL_TEXTURE_2D, g->mTextureId);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        CHECK_GL();
+        pen += static_cast<float>(g->mAdvance >> 6) * mTextSize;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    CHECK_GL();
+}
+
+bool TextComp::Edit()
+{
+    ImGui::PushID(mId);
+    const HeaderState header = BeginEditHeader("TextComp");
+    if (header != HeaderState::Open)
+    {
+        ImGui::PopID();
+        return header == HeaderState::Removed;
+    }
+    bool changed = false;
+    ImGui::Checkbox("Visible", &mbTextVisible);
+    ImGui::DragFloat("Size", &mTextSize, 0.05f, 0.0f, 0.0f, "%.3f");
+    if (ImGui::Checkbox(" UseMyText", &mbUseMyText) && mbUseMyText)
+        changed = true;
+    if (mbUseMyText)
+    {
+        // A growing buffer, so opening the inspector never cuts a long text.
+        ImGui::InputText(
+            "String", mDisplayText.data(), mDisplayText.capacity() + 1, ImGuiInputTextFlags_CallbackResize,
+            [](ImGuiInputTextCallbackData* data)
+            {
+                if (data->EventFlag == ImGuiInputTextFlags_CallbackResize)
+                {
+                    auto* text = static_cast<std::string*>(data->UserData);
+                    text->resize(static_cast<size_t>(data->BufTextLen));
+                    data->Buf = text->data();
+                }
+                return 0;
+            },
+            &mDisplayText);
+    }
+    else
+        changed |= (*TextManager::GetInstance())->TextLineCombo(&mExtTextHandle);
+
+    const std::vector<std::string>& fonts =
+        (*ActualResourceManager::GetInstance())->mNames[ActualResourceManager::KIND_FONT];
+    if (ImGui::BeginCombo("Font", fonts.empty() ? "" : fonts.front().c_str()))
+    {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (ImGui::Selectable(fonts[i].c_str(), i == 0))
+            {
+                mFont = (*ActualResourceManager::GetInstance())->GetResource<Font>(fonts[i]);
+                changed = true;
+            }
+        ImGui::EndCombo();
+    }
+    changed |= ImGui::ColorEdit4(" Color", &mTextColor.r, EditorColorFlags());
+    EndEditHeader();
+    ImGui::PopID();
+    return changed;
+}
+
+void TextComp::FromJson(const nlohmann::json& record)
+{
+    mDisplayText = Member(record, "DisplayText").get<std::string>();
+    if (record.contains("Visible"))
+        mbTextVisible = record["Visible"].get<bool>();
+    mFontName = Member(record, "Font Name").get<std::string>();
+    mTextSize = ReadFloat(record, "Text Size");
+    mTextColor.FromJson(Member(record, "Text Color"));
+    if (record.contains("mbVisible"))
+        mbTextVisible = record["mbVisible"].get<bool>();
+    if (record.contains("mbUseMyText"))
+    {
+        mbUseMyText = record["mbUseMyText"].get<bool>();
+        mExtTextHandle = ReadInt(record, "mExtTextHandle");
+    }
+    mFont = nullptr;
+    if (record.contains("Display_Font"))
+    {
+        const std::string name = record["Display_Font"].get<std::string>();
+        if (!name.empty())
+            mFont = (*ActualResourceManager::GetInstance())->GetResource<Font>(name);
+    }
+}
+
+void TextComp::ToJson(nlohmann::json& record)
+{
+    WriteTypeTag(record);
+    record["mbUseMyText"] = mbUseMyText;
+    record["mExtTextHandle"] = mExtTextHandle;
+    record["Visible"] = mbTextVisible;
+    record["DisplayText"] = mDisplayText;
+    record["mbVisible"] = mbTextVisible;
+    record["Font Name"] = mFontName;
+    record["Text Size"] = mTextSize;
+    mTextColor.ToJson(record["Text Color"]);
+    record["Display_Font"] = mFont != nullptr ? mFont->GetName() : std::string();
+}
+
+bool TextComp::Equals(IComp* other)
+{
+    auto* o = dynamic_cast<TextComp*>(other);
+    return o != nullptr && o->mFont == mFont && o->mDisplayText == mDisplayText;
+}

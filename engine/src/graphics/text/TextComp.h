@@ -1,0 +1,50 @@
+#pragma once
+
+#include "graphics/renderable.h"
+#include "math/Color.h"
+#include "resourcemanager/Font.h"
+#include "resourcemanager/TResource.h"
+
+#include <string>
+
+// One line of text centred on its object, one textured quad per character from the dialogue font; either
+// its own string or a dialogue line in the current language.
+class TextComp : public TComp<TextComp, renderable>
+{
+public:
+    static constexpr const char* kDefaultFont = "..//Resources//Font//Tarkel_dialogue-Regular.ttf";
+
+    TextComp();
+    // A fresh component: nothing of this one is copied.
+    IComp* Clone() override { return new TextComp(); }
+    void Initialize() override;
+    bool Edit() override;
+    void FromJson(const nlohmann::json& record) override;
+    void ToJson(nlohmann::json& record) override;
+    void CopyFrom(IComp*) override {}
+    // Same font handle and text.
+    bool Equals(IComp* other) override;
+    void Draw() override;
+
+    // The text drawn now: the own string or the dialogue line (empty when the handle is unknown).
+    const char* CurrentText() const;
+
+    // Half the line's width in glyph units times size; characters without a glyph, and bytes outside 0 to
+    // 127, add nothing.
+    static float HalfWidth(const Font& font, const char* text, float size);
+    // The glyph of a byte, or null for bytes outside 0 to 127 and codes the font lacks.
+    static const Glyph* GlyphOf(const Font& font, char c);
+    // The six (x, y, u, v) vertices of one glyph at pen position pen.
+    static void GlyphQuad(const Glyph& glyph, float pen, float halfWidth, float size, float out[24]);
+
+    TResource<Font>* mFont = nullptr;
+    std::string mDisplayText = "HELLO THERE!";
+    std::string mFontName;
+    float mTextSize = 10.0f;
+    Color mTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+    bool mbTextVisible = false;
+    unsigned mVertexArray = 0;
+    unsigned mVertexBuffer = 0;
+    bool mbUseMyText = true;
+    int mExtTextHandle = 0;
+};
