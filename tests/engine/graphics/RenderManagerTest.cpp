@@ -207,3 +207,44 @@ TEST_F(RenderManagerTest, MaxHeightGrowsOnlyPastItsAbsoluteValue)
     EXPECT_EQ(render.mMaxHeight, -600.0f);
 }
 } // namespace
+
+namespace
+{
+TEST_F(RenderManagerTest, LevelPropertiesFromJson)
+{
+    using nlohmann::json;
+    const Color levelDefault{0.157f, 0.132f, 0.132f, 0.176f};
+    const Vec2 before{7, 8};
+    struct Case
+    {
+        const char* mName;
+        json mProps;
+        Color mShadow;
+        Vec2 mPosition;
+        Vec2 mScale;
+    };
+    const Case cases[] = {
+        {"empty", json::object(), levelDefault, before, before},
+        {"not an object", json(5), levelDefault, before, before},
+        {"all keys, integers and booleans",
+         {{"mGeneralShadowColor", {{"r", 1}, {"g", 0}, {"b", true}, {"a", 0.5}}},
+          {"CameraPosition", {{"x", -10}, {"y", 20}}},
+          {"CameraScale", {{"x", 1920}, {"y", 1080}}}},
+         {1, 0, 1, 0.5f},
+         {-10, 20},
+         {1920, 1080}},
+    };
+    for (const Case& c : cases)
+    {
+        RenderProperties props;
+        props.mCameraPosition = before;
+        props.mCameraScale = before;
+        props.PropertiesFromJson(c.mProps);
+        EXPECT_EQ(props.mGeneralShadowColor, c.mShadow) << c.mName;
+        EXPECT_EQ(props.mCameraPosition, c.mPosition) << c.mName;
+        EXPECT_EQ(props.mCameraScale, c.mScale) << c.mName;
+    }
+    RenderProperties props;
+    EXPECT_THROW(props.PropertiesFromJson({{"CameraScale", {{"x", "wide"}, {"y", 1}}}}), json::type_error);
+}
+} // namespace

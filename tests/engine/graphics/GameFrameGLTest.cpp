@@ -1,0 +1,304 @@
+// Whole game frames through the real passes and the presentation into a window of a chosen size: the
+// composite, the letterbox, the loading indicator and the OpenGL error report.
+#include "Config.h"
+#include "Engine.h"
+#include "GameClass.h"
+#include "GameObject.h"
+#include "Window.h"
+#include "common/EngineFixture.h"
+#include "common/GLContext.h"
+#include "common/ScratchDir.h"
+#include "common/TestComponents.h"
+#include "graphics/CameraComp.h"
+#include "graphics/GLCheck.h"
+#include "graphics/RenderManager.h"
+#include "graphics/RenderProperties.h"
+#include "graphics/Sprite.h"
+#include "graphics/TextureDevice.h"
+#include "level/GameStateManager.h"
+#include "level/Level.h"
+#include "level/space/Space.h"
+#include "level/space/SpaceList.h"
+#include "level/spacepartitioning/SpacePartitioning.h"
+#include "resourcemanager/MultithreadedLoader.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+// A game level that only presents the frame, as the game level's Render does (without the swap, so the
+// back buffer can be read).
+class PresentingLevel : public Level
+{
+public:
+    void Load() override {}
+    void Initialize() override {}
+    void Update() override
+    {
+        if (mOnUpdate)
+            mOnUpdate();
+    }
+    void Render() override
+    {
+        (*RenderManager::GetInstance())->PresentGameFrame((*GameClass::GetInstance())->mSpaces);
+    }
+    void Free() override {}
+    void Unload() override {}
+    std::function<void()> mOnUpdate;
+};
+
+// The frame loop's singletons, the shared context made current on a hidden window of the test's size, a
+// render manager built from the shipped shaders and an empty level.
+class GameFrameGLTest : public EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GLContext::Ensure()) << GLContext::Error();
+        EngineFixture::SetUp();
+        GLContext::ResetState();
+        mCwd = std::make_unique<ScopedWorkingDir>(std::filesystem::path(TARKEL_SOURCE_DIR) / "tests");
+        TestFactory().Register<CameraComp>();
+        RenderProperties::Get() = RenderProperties();
+        RenderProperties::Get().mMaxHeight = 990;
+        mSavedCheck = CHECK_GL_ERROR;
+        mList = new SpaceList();
+        (*GameClass::GetInstance())->mSpaces = mList;
+    }
+    void TearDown() override
+    {
+        RenderManager& render = Render();
+        render.mDebugLines.clear(); // nothing left queued for later tests
+        render.mDebugLineCount = 0;
+        for (Space* space : mList->mSpaces)
+            space->mFrameBuffer.Delete();
+        mList->mFrameBuffer.Delete();
+        delete mList;
+        GameClass& game = **GameClass::GetInstance();
+        game.mSpaces = nullptr;
+        if (mWhite.mPayload != nullptr)
+            TextureDevice::Current().DeleteTexture(mWhite.mPayload->mId);
+        delete mWhite.mPayload;
+        mWhite.mPayload = nullptr;
+        render.DeletePrograms();
+        DestroySingleton<RenderManager>();
+        DestroySingleton<MultithreadedLoader>();
+        CHECK_GL_ERROR = mSavedCheck;
+        DEBUG_LINES = false;
+        game.mbLoading = false;
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        if (mHandle != nullptr)
+            SDL_DestroyWindow(mHandle);
+        game.mWindow->mHandle = nullptr;
+        game.mWindow->SetSize(1600, 900);
+        mCwd.reset();
+        EngineFixture::TearDown();
+    }
+
+    // Makes the shared context current on a new hidden window and initialises the render manager.
+    void OpenWindow(int width, int height)
+    {
+        SDL_GLContext context = SDL_GL_GetCurrentContext();
+        mHandle = SDL_CreateWindow("frame", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(mHandle, nullptr) << SDL_GetError();
+        ASSERT_EQ(SDL_GL_MakeCurrent(mHandle, context), 0) << SDL_GetError();
+        Window& window = *(*GameClass::GetInstance())->mWindow;
+        window.mHandle = mHandle;
+        window.SetSize(width, height);
+        ASSERT_TRUE(Render().Initialize());
+        const unsigned char white[4] = {255, 255, 255, 255};
+        mWhite.mPayload =
+            new Texture{TextureDevice::Current().CreateImageTexture(white, 1, 1, 4, true, true), 1, 1};
+    }
+    static RenderManager& Render() { return **RenderManager::GetInstance(); }
+
+    Space* AddSpace(const std::string& name, bool ownFrameBuffer)
+    {
+        Space* space = new Space(name);
+        space->mbUseFrameBuffer = ownFrameBuffer;
+        mList->mSpaces.push_back(space);
+        return space;
+    }
+    CameraComp* AddCamera(const std::string& space, Vec2 at, Vec2 view, bool drawDebug)
+    {
+        nlohmann::json camera = {
+            {"_type", "CameraComp"},
+            {"mViewSize", {{"x", view.x}, {"y", view.y}}},
+            {"mbClean", false},
+            {"mViewport", {{"mPos", {{"x", 0}, {"y", 0}}}, {"mDimensions", {{"x", 1}, {"y", 1}}}}},
+            {"mCleanColor", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 1}}},
+            {"mbDrawDebug", drawDebug}};
+        nlohmann::json object = {{"name", "Camera"},
+                                 {"mPosition", {{"x", at.x}, {"y", at.y}}},
+                                 {"mRotation", 0},
+                                 {"mScale", {{"x", 1}, {"y", 1}}},
+                                 {"mSortingPos", {{"x", 0}, {"y", 0}}},
+                                 {"Tag", 4},
+                                 {"mSceneSpace", space},
+                                 {"Components", nlohmann::json::array({camera})}};
+        SpacePartitioning& partitioning = **SpacePartitioning::GetInstance();
+        partitioning.CamerasFromJson(nlohmann::json::array({object}));
+        return partitioning.mCameras[mList->GetSpace(space)].back();
+    }
+    Sprite* AddSprite(Space* space, Vec2 at, Vec2 size, Color color)
+    {
+        auto* object = new GameObject();
+        object->mSceneSpace = space->mSpaceName;
+        object->mPosition = at;
+        object->mScale = size;
+        auto* sprite = new Sprite();
+        sprite->mTexture = &mWhite;
+        sprite->mModColor = color;
+        object->AttachComponent(sprite);
+        space->AddObject(object);
+        object->Initialize();
+        return sprite;
+    }
+    PresentingLevel& StartLevel()
+    {
+        auto* level = new PresentingLevel();
+        GameStateManager& states = **GameStateManager::GetInstance();
+        EXPECT_TRUE(states.AddLevel(LEVEL_GAME, level));
+        EXPECT_TRUE(states.SetStartLevel(LEVEL_GAME));
+        Engine::BeginLevel();
+        return *level;
+    }
+
+    std::unique_ptr<ScopedWorkingDir> mCwd;
+    SDL_Window* mHandle = nullptr;
+    SpaceList* mList = nullptr;
+    TResource<Texture> mWhite{"white"};
+    bool mSavedCheck = false;
+};
+
+bool IsRed(const RGBA8& p)
+{
+    return p.r > 150 && p.g < 80 && p.b < 80;
+}
+
+int RedPixels(int x, int y, int width, int height)
+{
+    int count = 0;
+    for (const RGBA8& p : GLContext::ReadPixels(x, y, width, height))
+        count += IsRed(p) ? 1 : 0;
+    return count;
+}
+
+TEST_F(GameFrameGLTest, TheCompositeClearsStaleLevelPicturesWithoutSpaceFrameBuffers)
+{
+    OpenWindow(64, 64);
+    Space* main = AddSpace("Main", false);
+    AddCamera("Main", {0, 0}, {64, 64}, false);
+    AddSprite(main, {0, 0}, {64, 64}, {1, 0, 0, 1});
+    // Stale red from an earlier frame in the level framebuffer.
+    mList->mFrameBuffer.Bind(64, 64);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    Render().Update();
+    Render().DrawSpaces(mList);
+    glBindFramebuffer(GL_FRAMEBUFFER, mList->mFrameBuffer.mFBO);
+    for (const RGBA8& p : GLContext::ReadPixels(0, 0, 64, 64))
+        ASSERT_TRUE(p.Near({255, 255, 255, 255})) << p;
+}
+
+TEST_F(GameFrameGLTest, AWindowTallerThanTheReferenceGetsBlackBarsTopAndBottom)
+{
+    // 1920 x 1200: the 1920 x 1080 picture sits between two 60-pixel bars.
+    OpenWindow(1920, 1200);
+    Space* world = AddSpace("World", true);
+    CameraComp* camera = AddCamera("World", {0, 0}, {1920, 1080}, false);
+    camera->mbClean = true;
+    camera->mCleanColor = {0, 0, 1, 1};
+    // Half the view's height, so the band shows how the picture is scaled into the letterbox.
+    AddSprite(world, {0, 0}, {1920, 540}, {1, 0, 0, 1});
+    Render().Update();
+    Render().PresentGameFrame(mList);
+
+    struct Row
+    {
+        int mY;
+        RGBA8 mColor;
+    };
+    const RGBA8 black{0, 0, 0, 255}, blue{0, 0, 255, 255}, red{255, 0, 0, 255};
+    const Row rows[] = {{0, black}, {59, black}, {60, blue},   {320, blue},   {340, red},
+                        {860, red}, {880, blue}, {1139, blue}, {1140, black}, {1199, black}};
+    for (const Row& row : rows)
+        for (int x : {0, 960, 1919})
+        {
+            const RGBA8 p = GLContext::ReadPixel(x, row.mY);
+            EXPECT_TRUE(p.Near(row.mColor, 4)) << x << ", " << row.mY << ": " << p;
+        }
+}
+
+TEST_F(GameFrameGLTest, RedArcsWhileLoadingAndNoneAfterwards)
+{
+    // The indicator's centre fills a window of the reference shape at half a pixel per unit.
+    OpenWindow(192, 108);
+    AddSpace("Main", false);
+    AddCamera("Main", {1700, -900}, {384, 216}, true);
+    MultithreadedLoader& loader = **MultithreadedLoader::GetInstance();
+    loader.SetTotal(2);
+    loader.TaskQueued();
+    loader.CountLoaded(); // half loaded, one texture still decoding
+    GameClass& game = **GameClass::GetInstance();
+    game.mbLoading = true;
+    StartLevel();
+
+    Engine::RunFrame();
+    ASSERT_TRUE(game.mbLoading);
+    // Half of each arc, clockwise from the top: the right side (radii 30 and 25 pixels) is drawn, the left
+    // side is not.
+    EXPECT_GT(RedPixels(96 + 20, 44, 14, 20), 4);
+    EXPECT_EQ(RedPixels(0, 0, 96 - 3, 108), 0);
+
+    loader.Push(DecodedImage{});
+    Engine::RunFrame();
+    EXPECT_FALSE(game.mbLoading);
+    EXPECT_EQ(RedPixels(0, 0, 192, 108), 0);
+}
+
+TEST_F(GameFrameGLTest, ThreeHundredFramesOfASmallLevelReportNoGLError)
+{
+    OpenWindow(192, 108);
+    Space* back = AddSpace("Back", true);
+    back->mBlendMode = 1;
+    Space* main = AddSpace("Main", false);
+    Space* front = AddSpace("Front", true);
+    front->mbDrawOutlines = true;
+    CameraComp* camera = AddCamera("Back", {0, 0}, {1920, 1080}, true);
+    camera->mbClean = true;
+    AddCamera("Main", {0, 0}, {1920, 1080}, false);
+    AddCamera("Front", {0, 0}, {1920, 1080}, false)->mViewport = {{0.25f, 0}, {0.5f, 1}};
+    for (Space* space : {back, main, front})
+        for (int i = 0; i < 20; ++i)
+        {
+            Sprite* sprite =
+                AddSprite(space, {i * 90.0f - 900, i * 40.0f - 400}, {100, 100}, {1, 0.5f, 0, 1});
+            sprite->mbPartiallyVisible = i % 3 == 0;
+            sprite->mbEmitOutline = i % 4 == 0;
+            sprite->mbBlendTextures = i % 5 == 0;
+            sprite->mBlendingTexture = &mWhite;
+        }
+    DEBUG_LINES = true;
+    CHECK_GL_ERROR = true;
+    PresentingLevel& level = StartLevel();
+    level.mOnUpdate = [] { (*RenderManager::GetInstance())->DrawRect({0, 0}, {300, 200}, {0, 1, 0, 1}); };
+
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 300; ++frame)
+        Engine::RunFrame();
+    // The report itself works: a real error is named.
+    glBindTexture(GL_TEXTURE_2D, 0xfffffff);
+    CHECK_GL();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("GL_INVALID_OPERATION - "), std::string::npos) << err;
+    EXPECT_EQ(err.find("GL_"), err.find("GL_INVALID_OPERATION - ")) << err;
+    EXPECT_EQ(err.find("GL_"), err.rfind("GL_")) << err;
+}
+} // namespace
