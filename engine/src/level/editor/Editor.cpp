@@ -6,6 +6,7 @@
 #include "Window.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ScreenPass.h"
+#include "graphics/particles/ParticleManager.h"
 #include "level/GameStateManager.h"
 #include "level/editor/EditorObjects.h"
 #include "level/space/SpaceList.h"
@@ -22,6 +23,7 @@ void DrawEditorView()
 {
     RenderManager& render = **RenderManager::GetInstance();
     render.DrawEditor();
+    (*ParticleManager::GetInstance())->Draw();
     render.FlushDebugLines(nullptr);
 }
 void DrawEditorWindows() {} // the editor's ImGui windows, wireframe switch, DebugDraw of the selection
