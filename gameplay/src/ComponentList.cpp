@@ -5,6 +5,7 @@
 #include "audio/SoundEmitter.h"
 #include "audio/SoundListener.h"
 #include "graphics/CameraComp.h"
+#include "graphics/FloorGrid.h"
 #include "graphics/GetOutlined.h"
 #include "graphics/Shadow.h"
 #include "graphics/Sprite.h"
@@ -38,7 +39,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<ParticleSystem>(); // 16
     // factory.Register<EnemyLogic>(); // 17
     // factory.Register<PlayerInfo>(); // 18
-    // factory.Register<Grid::FloorGrid>(); // 19
+    factory.Register<Grid::FloorGrid>(); // 19
     // factory.Register<Health>(); // 20
     // factory.Register<DeathParticles>(); // 21
     // factory.Register<ExplosionLogic>(); // 22

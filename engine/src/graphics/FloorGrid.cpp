@@ -1,0 +1,405 @@
+#include "graphics/FloorGrid.h"
+
+#include "GameClass.h"
+#include "GameObject.h"
+#include "InputHandler.h"
+#include "graphics/EditorWidgets.h"
+#include "graphics/RenderManager.h"
+#include "graphics/Sprite.h"
+#include "level/space/Space.h"
+#include "resourcemanager/ActualResourceManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+bool FloorGridPaintMode = false;
+char FloorGridTextureFilter[30] = "";
+
+namespace Grid
+{
+void (*FloorGrid::sGizmoHandler)() = nullptr;
+
+namespace
+{
+bool IsEditorMode()
+{
+    GameClass* game = *GameClass::GetInstance();
+    return game != nullptr && game->mbEditorMode;
+}
+
+// A count below one would divide the floor by zero; the old count stays.
+unsigned ReadCount(const nlohmann::json& value, const char* key, unsigned current)
+{
+    const long long count = value.get<long long>();
+    if (count >= 1)
+        return static_cast<unsigned>(count);
+    std::fprintf(stderr, "Grid::FloorGrid: \"%s\" must be at least 1, got %lld; keeping %u\n", key, count,
+                 current);
+    return current;
+}
+} // namespace
+
+FloorGrid::FloorGrid(const FloorGrid& other)
+    : TComp<FloorGrid, IComp>(other), mRows(other.mRows), mColumns(other.mColumns),
+      mTileSize(other.mTileSize), mCenter(other.mCenter), mTexture(other.mTexture)
+{
+}
+
+FloorGrid::~FloorGrid()
+{
+    Tiles.clear();
+}
+
+GameObject* FloorGrid::NewTile(int x, int y) const
+{
+    auto* tile = new GameObject();
+    tile->mSceneSpace = mOwner != nullptr ? mOwner->mSceneSpace : std::string();
+    const Vec2 origin = mOwner != nullptr ? mOwner->mPosition : mCenter;
+    tile->mPosition = {origin.x - static_cast<float>(x) * mTileSize.x,
+                       origin.y - static_cast<float>(y) * mTileSize.y};
+    tile->mScale = mTileSize;
+    tile->mRotation = 0.0f;
+    tile->mbSaved = false;
+    return tile;
+}
+
+void FloorGrid::DisposeTile(GameObject* tile)
+{
+    if (tile == nullptr)
+        return;
+    if (Space* space = tile->GetSpace())
+        space->DestroyObject(tile);
+    else
+        delete tile; // no level to queue it in, and nothing else knows it
+}
+
+void FloorGrid::Initialize()
+{
+    FollowOwner();
+    FitTiles();
+    for (auto& [x, column] : Tiles)
+        for (auto& [y, tile] : column)
+            if (tile != nullptr)
+                tile->Initialize();
+}
+
+void FloorGrid::Shutdown()
+{
+    for (auto& [x, column] : Tiles)
+        for (auto& [y, tile] : column)
+            DisposeTile(tile);
+    Tiles.clear();
+}
+
+void FloorGrid::FollowOwner()
+{
+    if (mOwner == nullptr)
+        return;
+    if (mCenter != mOwner->mPosition)
+    {
+        const Vec2 delta = mOwner->mPosition - mCenter;
+        for (auto& [x, column] : Tiles)
+            for (auto& [y, tile] : column)
+                if (tile != nullptr)
+                    tile->mPosition += delta;
+    }
+    mCenter = mOwner->mPosition;
+}
+
+void FloorGrid::FitTiles()
+{
+    if (mOwner == nullptr || mRows == 0 || mColumns == 0)
+        return;
+    const Vec2 t{mOwner->mScale.x / static_cast<float>(mColumns),
+                 mOwner->mScale.y / static_cast<float>(mRows)};
+    if (t == mTileSize)
+        return;
+    mTileSize = t;
+    for (auto& [x, column] : Tiles)
+        for (auto& [y, tile] : column)
+            if (tile != nullptr)
+            {
+                tile->mPosition = {mCenter.x - static_cast<float>(x) * t.x,
+                                   mCenter.y - static_cast<float>(y) * t.y};
+                tile->mScale = t;
+            }
+}
+
+void FloorGrid::FromJson(const nlohmann::json& record)
+{
+    const auto setCenter = [this](const nlohmann::json& value)
+    {
+        mCenter.FromJson(value);
+        if (mOwner != nullptr)
+            mOwner->mPosition = mCenter;
+    };
+    if (record.contains("mCenter"))
+        setCenter(record["mCenter"]);
+    if (record.contains("mTexture"))
+    {
+        const std::string name = record["mTexture"].get<std::string>();
+        ActualResourceManager& resources = **ActualResourceManager::GetInstance();
+        mTexture = resources.GetResource<Texture>(name);
+        resources.MarkReferenced(name);
+    }
+    else
+        mTexture = nullptr;
+    // A missing key reads as null, so the library reports it as a type error.
+    static const nlohmann::json none;
+    const auto memberOf = [](const nlohmann::json& object, const char* key) -> const nlohmann::json&
+    {
+        const auto it = object.find(key);
+        return it != object.end() ? *it : none;
+    };
+    const auto member = [&](const char* key) -> const nlohmann::json& { return memberOf(record, key); };
+    if (record.contains("mRows"))
+    {
+        mRows = ReadCount(record["mRows"], "mRows", mRows);
+        mColumns = ReadCount(member("mColumns"), "mColumns", mColumns);
+        mTileSize.FromJson(member("mTileSize"));
+        if (mOwner != nullptr)
+            mOwner->mScale = {static_cast<float>(mColumns) * mTileSize.x,
+                              static_cast<float>(mRows) * mTileSize.y};
+        FitTiles();
+        FollowOwner();
+    }
+    if (record.contains("mCenter"))
+        setCenter(record["mCenter"]);
+    if (!record.contains("mTileSize") || !record.contains("Tiles"))
+        return;
+    const bool editor = IsEditorMode();
+    for (const nlohmann::json& element : record["Tiles"])
+    {
+        const int x = memberOf(element, "x").get<int>();
+        const int y = memberOf(element, "y").get<int>();
+        const std::string texture = memberOf(element, "Texture").get<std::string>();
+        GameObject*& entry = Tiles[x][y];
+        if (entry != nullptr)
+        {
+            // Two elements for one tile: the later wins, and the earlier must not linger unowned.
+            std::fprintf(stderr, "Grid::FloorGrid: tile (%d, %d) listed twice; the later one is kept\n", x,
+                         y);
+            DisposeTile(entry);
+        }
+        GameObject* tile = NewTile(x, y);
+        auto* sprite = new Sprite();
+        tile->AttachComponent(sprite);
+        sprite->mbVisible = true;
+        sprite->SetTexture(texture);
+        entry = tile;
+        if (!editor)
+            if (Space* space = FindLevelSpace(tile->mSceneSpace))
+                space->AddObject(tile);
+    }
+}
+
+void FloorGrid::ToJson(nlohmann::json& record)
+{
+    WriteTypeTag(record);
+    mTileSize.ToJson(record["mTileSize"]);
+    record["mRows"] = mRows;
+    record["mColumns"] = mColumns;
+    if (mTexture != nullptr)
+        record["mTexture"] = mTexture->mName;
+    mCenter.ToJson(record["mCenter"]);
+    nlohmann::json tiles = nlohmann::json::array();
+    for (const auto& [x, column] : Tiles)
+        for (const auto& [y, tile] : column)
+        {
+            if (tile == nullptr)
+                continue;
+            const auto* sprite = tile->GetComponent<Sprite>();
+            tiles.push_back(
+                {{"x", x}, {"y", y}, {"Texture", sprite != nullptr ? sprite->GetTextureName() : ""}});
+        }
+    if (!tiles.empty())
+        record["Tiles"] = std::move(tiles);
+}
+
+IComp* FloorGrid::Clone()
+{
+    auto* copy = new FloorGrid(*this);
+    for (const auto& [x, column] : Tiles)
+        for (const auto& [y, tile] : column)
+            if (tile != nullptr)
+                copy->Tiles[x][y] = tile->CloneUninitialized();
+    return copy;
+}
+
+void FloorGrid::CopyFrom(IComp* other)
+{
+    auto* source = dynamic_cast<FloorGrid*>(other);
+    if (source == nullptr || source == this)
+        return;
+    mTileSize = source->mTileSize;
+    mRows = source->mRows;
+    mColumns = source->mColumns;
+    mCenter = source->mCenter;
+    Shutdown();
+    const Vec2 origin = mOwner != nullptr ? mOwner->mPosition : mCenter;
+    for (const auto& [x, column] : source->Tiles)
+        for (const auto& [y, tile] : column)
+        {
+            if (tile == nullptr)
+                continue;
+            GameObject* copy = tile->Clone();
+            copy->mScale = mTileSize;
+            copy->mPosition = {origin.x - static_cast<float>(x) * mTileSize.x,
+                               origin.y - static_cast<float>(y) * mTileSize.y};
+            Tiles[x][y] = copy;
+        }
+}
+
+bool FloorGrid::Equals(IComp* other)
+{
+    auto* o = dynamic_cast<FloorGrid*>(other);
+    return o != nullptr && o->mTileSize == mTileSize && o->mRows == mRows;
+}
+
+void FloorGrid::DrawGrid()
+{
+    if (mOwner == nullptr)
+        return;
+    RenderManager& render = **RenderManager::GetInstance();
+    const Vec2 p = mOwner->mPosition;
+    const float w = mOwner->mScale.x;
+    const float h = mOwner->mScale.y;
+    render.DrawRect(p, mOwner->mScale, {1.0f, 0.0f, 0.0f, 1.0f});
+    const Color blue{0.0f, 0.0f, 1.0f, 1.0f};
+    for (unsigned i = 1; i < mRows; ++i)
+    {
+        const float y = p.y + h / 2 - static_cast<float>(i) * mTileSize.y;
+        render.AddDebugLine({p.x - w / 2, y}, {p.x + w / 2, y}, blue);
+    }
+    for (unsigned i = 1; i < mColumns; ++i)
+    {
+        const float x = p.x - w / 2 + static_cast<float>(i) * mTileSize.x;
+        render.AddDebugLine({x, p.y - h / 2}, {x, p.y + h / 2}, blue);
+    }
+}
+
+bool FloorGrid::PaintAtMouse()
+{
+    DrawGrid();
+    if (ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse)
+        return false;
+    const InputHandler& input = **InputHandler::GetInstance();
+    if (!input.IsMouseInViewport())
+        return false;
+    bool paint = false;
+    if (input.mMouseCurrent[0] && !input.mMousePrevious[0])
+        paint = true;
+    else if (!(input.mMouseCurrent[2] && !input.mMousePrevious[2]))
+        return false;
+    return PaintAtWorld(input.GetMouseWorldPosition(), paint);
+}
+
+bool FloorGrid::PaintAtWorld(const Vec2& world, bool paint)
+{
+    if (mOwner == nullptr || mRows == 0 || mColumns == 0)
+        return false;
+    const Vec2 d = world - mOwner->mPosition;
+    const float g = 1.5707964f - mOwner->mRotation;
+    const float u = std::cos(g) * d.x - std::sin(g) * d.y;
+    const float v = std::cos(g) * d.y + std::sin(g) * d.x;
+    const float w = mOwner->mScale.x;
+    const float h = mOwner->mScale.y;
+    if (!(-h / 2 < u && u < h / 2 && -w / 2 < v && v < w / 2))
+    {
+        FloorGridPaintMode = false;
+        if (sGizmoHandler != nullptr)
+            sGizmoHandler();
+        return false;
+    }
+    const int cx =
+        static_cast<int>(((mOwner->mPosition.x - world.x) / w + 0.5f) * static_cast<float>(mColumns)) -
+        static_cast<int>(mColumns / 2);
+    const int cy =
+        static_cast<int>(((mOwner->mPosition.y - world.y) / h + 0.5f) * static_cast<float>(mRows)) -
+        static_cast<int>(mRows / 2);
+    bool grew = false;
+    const auto regrow = [this]()
+    {
+        mOwner->mScale = {static_cast<float>(mColumns) * mTileSize.x,
+                          static_cast<float>(mRows) * mTileSize.y};
+        FitTiles();
+        FollowOwner();
+    };
+    if (mColumns == 2u * static_cast<unsigned>(std::abs(cx)) + 1u)
+    {
+        mColumns += 2;
+        regrow();
+        grew = true;
+    }
+    if (mRows == 2u * static_cast<unsigned>(std::abs(cy)) + 1u)
+    {
+        mRows += 2;
+        regrow();
+        grew = true;
+    }
+    // The border tile is painted as well: a growth alone would swallow the click.
+    const bool painted = PaintTile(cx, cy, paint);
+    return grew || painted;
+}
+
+bool FloorGrid::PaintTile(int x, int y, bool paint)
+{
+    if (!paint)
+    {
+        const auto column = Tiles.find(x);
+        if (column == Tiles.end())
+            return false;
+        const auto entry = column->second.find(y);
+        if (entry == column->second.end())
+            return false;
+        DisposeTile(entry->second);
+        entry->second = nullptr;
+        return true;
+    }
+    GameObject*& entry = Tiles[x][y];
+    if (entry != nullptr)
+    {
+        const auto* sprite = entry->GetComponent<Sprite>();
+        if (mTexture != nullptr && sprite != nullptr && sprite->GetTextureName() == mTexture->mName)
+            return false;
+        DisposeTile(entry);
+        entry = nullptr;
+    }
+    GameObject* tile = NewTile(x, y);
+    entry = tile;
+    auto* sprite = static_cast<Sprite*>(tile->AddComponent(new Sprite()));
+    sprite->mbVisible = true;
+    if (mTexture != nullptr)
+        sprite->SetTexture(mTexture->mName);
+    if (Space* space = tile->GetSpace())
+        space->AddObject(tile);
+    return true;
+}
+
+bool FloorGrid::Edit()
+{
+    FollowOwner();
+    FitTiles();
+    bool changed = false;
+    const HeaderState state = BeginEditHeader("FloorGrid");
+    if (state == HeaderState::Removed)
+    {
+        FloorGridPaintMode = false;
+        return true;
+    }
+    if (state == HeaderState::Open)
+    {
+        if (ImGui::Button("EDIT"))
+            FloorGridPaintMode = !FloorGridPaintMode;
+        ImGui::InputText(" Filter", FloorGridTextureFilter, sizeof(FloorGridTextureFilter));
+        changed |= TextureCombo(" Texture", mTexture, FloorGridTextureFilter);
+        EndEditHeader();
+    }
+    if (FloorGridPaintMode)
+        changed |= PaintAtMouse();
+    return changed;
+}
+} // namespace Grid
