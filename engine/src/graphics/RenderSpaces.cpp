@@ -113,6 +113,8 @@ void RenderManager::DrawSpace(Space* space)
     SetBlendMode(space->mBlendMode);
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawShadowPass(space);
+    // Shadows lie at depth 0, nearer than everything; they must not hide what stands on them.
+    glClear(GL_DEPTH_BUFFER_BIT);
     DrawOutlinedTargets(space);
     glStencilMask(0xff);
     glClearStencil(0);

@@ -148,6 +148,29 @@ TEST_F(EffectsGLTest, ReceiversDarkenInsideAnEmittersEllipseAndOverlapsDoNotAdd)
     EXPECT_TRUE(At(16, 32).Near({165, 165, 165, 255})) << "one emitter alone: " << At(16, 32);
 }
 
+TEST_F(EffectsGLTest, ShadowsOfASpaceLieUnderItsObjectsAndNeverHideThem)
+{
+    // A shadow at depth 0 is nearer than any sprite; only the depth clear after the pass lets the sprite
+    // on top of it show.
+    Sprite* sprite = AddSprite({0, 10}, {1, 0, 0, 1});
+    auto* shadow = static_cast<Shadow*>(sprite->GetOwner()->AttachComponent(new Shadow()));
+    shadow->mTexture = &mWhite;
+    shadow->mModColor = {0, 1, 0, 1};
+    shadow->mRelativeSize = {1.5f, 1.5f};
+    shadow->mbVisible = true;
+    mSpace.mbUseFrameBuffer = false;
+    mSpace.mbDrawShadows = true;
+    std::vector<IComp*> shadows{shadow};
+    std::vector<IComp*> sprites{sprite};
+    Render().mCameras[&mSpace] = {mCamera};
+    Render().mVisibleShadows[&mSpace] = {&shadows};
+    Render().mVisibleRenderables[&mSpace] = {&sprites};
+    Render().DrawSpace(&mSpace);
+    EXPECT_EQ(glGetError(), 0u);
+    EXPECT_TRUE(At(32, 42).Near({255, 0, 0, 255})) << "sprite over its shadow " << At(32, 42);
+    EXPECT_TRUE(At(32, 14).Near({0, 255, 0, 255})) << "shadow beyond the sprite " << At(32, 14);
+}
+
 TEST_F(EffectsGLTest, OutlinedTargetShowsThroughItsCoverOnlyWhenTheSpaceDrawsOutlines)
 {
     // Target higher on the screen (further away), the emitter in front of it overlapping its lower half.

@@ -6,6 +6,7 @@
 #include "graphics/Model.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ShaderProgram.h"
+#include "graphics/Shadow.h"
 #include "graphics/spinecomp/GaltzagorriListener.h"
 #include "graphics/spinecomp/SpineDataSaver.h"
 #include "platform/os/Assert.h"
@@ -107,7 +108,7 @@ std::string SpineAnimation::SpineFileName() const
 void SpineAnimation::Initialize()
 {
     renderable::Initialize();
-    mShadow = nullptr; // the owner's Shadow joins here once shadows exist
+    mShadow = mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;
     if (mSpineData == nullptr || mSpineData->Get() == nullptr)
         return;
     delete mModel;
@@ -207,9 +208,8 @@ void SpineAnimation::Draw()
     if (skel::Bone* root = mSkeleton->GetRootBone())
         root->mScaleX = mbFlipX ? -1.0f : 1.0f;
     mModel->Clear();
-    // Shadows darken skeletons once the shadow factor exists; until then f stays 0.
-    const float f = 0.0f;
-    const float k = 2.0f * f * render.mGeneralShadowColor.a;
+    // The owner's Shadow is looked up at each draw, as Sprite does, so a removed one is never used.
+    const float k = ShadowDarkening(mOwner);
     if (mDrawProgram != nullptr)
         mDrawProgram->SetColor("modColor", {mModColor.r - k, mModColor.g - k, mModColor.b - k, mModColor.a});
     Texture* current = nullptr;

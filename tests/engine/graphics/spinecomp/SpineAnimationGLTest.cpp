@@ -1,12 +1,15 @@
 #include "graphics/spinecomp/SpineAnimation.h"
 
+#include "GameClass.h"
 #include "GameObject.h"
 #include "TimeManager.h"
 #include "common/GLContext.h"
 #include "graphics/FrameBuffer.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ShaderProgram.h"
+#include "graphics/Shadow.h"
 #include "graphics/spinecomp/SpineDataSaver.h"
+#include "level/space/Space.h"
 #include "math/Mat4.h"
 #include "platform/skeleton/SkeletonJson.h"
 #include "resourcemanager/SpineData.h"
@@ -204,3 +207,35 @@ TEST_F(SpineAnimationGLTest, AClippingAttachmentHidesPixelsOutsideItsPolygon)
     EXPECT_TRUE(At(Frame(0.0), 50.0f, 0.0f).Near(kWhite)) << "without the clip the square shows there";
 }
 } // namespace
+
+TEST_F(SpineAnimationGLTest, ASkeletonInsideAnEmittersShadowIsDarkened)
+{
+    static Space space{"Main"};
+    SetLevelSpaceLookup([](const std::string& name) { return name == "Main" ? &space : nullptr; });
+    RenderManager& render = **RenderManager::GetInstance();
+    const Color savedShadowColor = render.mGeneralShadowColor;
+    render.mGeneralShadowColor = {0.157f, 0.132f, 0.132f, 0.176f};
+    (*GameClass::GetInstance())->mbEditorMode = false;
+    mAnimation->SetAnimation(true, "Still");
+    Show(true, false);
+    mOwner.mSceneSpace = "Main";
+    auto* own = static_cast<Shadow*>(mOwner.AttachComponent(new Shadow()));
+    own->mbReceiveShadow = true;
+    GameObject caster;
+    caster.mPosition = mOwner.mPosition;
+    caster.mScale = {600.0f, 300.0f};
+    caster.mSceneSpace = "Main";
+    caster.AttachComponent(new Shadow());
+    auto* emitter = static_cast<ShadowEmitter*>(caster.AttachComponent(new ShadowEmitter()));
+    emitter->Initialize();
+    std::vector<IComp*> emitters{emitter};
+    render.mVisibleShadowEmitters[&space] = {&emitters};
+    const std::vector<RGBA8> shaded = Frame(0.0);
+    render.mVisibleShadowEmitters.clear();
+    const std::vector<RGBA8> plain = Frame(0.0);
+    SetLevelSpaceLookup(nullptr);
+    render.mGeneralShadowColor = savedShadowColor;
+    // White less 2 x 0.176 x 1, as a sprite in the same place.
+    EXPECT_TRUE(At(shaded, 60.0f, 0.0f).Near({165, 165, 165, 255})) << At(shaded, 60.0f, 0.0f);
+    EXPECT_TRUE(At(plain, 60.0f, 0.0f).Near(kWhite)) << "no emitter visible: " << At(plain, 60.0f, 0.0f);
+}
