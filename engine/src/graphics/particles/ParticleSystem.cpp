@@ -4,6 +4,7 @@
 #include "GameObject.h"
 #include "graphics/particles/ParticleManager.h"
 #include "resourcemanager/ActualResourceManager.h"
+#include "serializer/JsonNumber.h"
 #include "serializer/JsonRead.h"
 
 #include <algorithm>
@@ -274,6 +275,15 @@ ParticleSystem::ParticleSystem()
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : TComp<ParticleSystem, renderable>(other), ParticleSettings(other)
 {
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    if (NextPartSystem != nullptr)
+    {
+        NextPartSystem->Shutdown();
+        delete NextPartSystem;
+    }
 }
 
 void ParticleSystem::Initialize()
@@ -638,7 +648,7 @@ void ParticleSystem::FromJson(const nlohmann::json& record)
         if (!name.is_array())
             (void)name.get<std::vector<int>>(); // raises the library's "type must be array" error
         for (size_t i = 0; i < sizeof(mNameBuffer); ++i)
-            mNameBuffer[i] = static_cast<char>(name.at(i).get<int>() & 0xFF);
+            mNameBuffer[i] = static_cast<char>(ToInt(name.at(i)) & 0xFF);
         // The buffer keeps its terminator, so a full name is cut to 29 characters.
         mNameBuffer[sizeof(mNameBuffer) - 1] = '\0';
         NameFromBuffer();

@@ -128,7 +128,8 @@ public:
     // Settings only: the copy holds no particles and no chain until it is initialised or linked.
     ParticleSystem(const ParticleSystem& other);
     ParticleSystem& operator=(const ParticleSystem&) = delete;
-    ~ParticleSystem() override = default;
+    // Releases a chain that Shutdown did not, as when a record fails after its next link was made.
+    ~ParticleSystem() override;
 
     void Initialize() override;
     void Shutdown() override;

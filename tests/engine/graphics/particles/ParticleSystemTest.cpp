@@ -431,6 +431,11 @@ TEST_F(ParticleTest, RecordReadingRulesAndFaults)
         r["name"] = std::vector<int>(29, 65);
         ParticleSystem s;
         EXPECT_THROW(s.FromJson(r), nlohmann::json::out_of_range);
+        // A name code beyond int's range is refused, not cast.
+        r["name"] = nlohmann::json(std::vector<int>(30, 0));
+        r["name"][4] = 1.0888888888888889e49;
+        ParticleSystem u;
+        EXPECT_THROW(u.FromJson(r), nlohmann::json::out_of_range);
         r["name"] = std::vector<int>(31, 65);
         ParticleSystem t;
         t.FromJson(r);
@@ -460,6 +465,27 @@ TEST_F(ParticleTest, RecordReadingRulesAndFaults)
         ParticleSystem s;
         s.FromJson(r);
         EXPECT_EQ(s.maxParticles, c.kept) << c.file;
+    }
+}
+
+TEST_F(ParticleTest, ARecordFailingAfterItsNextLinkFreesTheChainWithTheSystem)
+{
+    // The object reader deletes a half-read component without shutting it down; the leak check of the
+    // sanitizer run sees a chain left behind.
+    const char* records[] = {
+        R"({"mEmitRate": 1, "minLife": 1, "maxLife": 2, "NextPartSystem": {"mEmitRatg": 4, "minLife": 1,
+            "maxLife": 2}})",
+        R"({"mEmitRate": 1, "minLife": 1, "maxLife": 2, "name": 5,
+            "NextPartSystem": {"mEmitRate": 4, "minLife": 1, "maxLife": 2}})",
+        R"({"mEmitRate": 1, "minLife": 1, "maxLife": 2, "NextPartSystem": {"mEmitRate": 4, "minLife": 1,
+            "maxLife": 2, "NextPartSystem": {"mEmitRate": 4, "minLife": 1, "maxLife": 2, "mRadius": "x"}}})",
+    };
+    for (const char* text : records)
+    {
+        auto* read = new ParticleSystem();
+        EXPECT_THROW(read->FromJson(nlohmann::json::parse(text)), nlohmann::json::exception) << text;
+        EXPECT_NE(read->NextPartSystem, nullptr) << text;
+        delete read;
     }
 }
 
