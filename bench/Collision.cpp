@@ -11,6 +11,8 @@
 #include "physics/CollisionSystem.h"
 #include "physics/RigidBody.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,30 +22,6 @@
 #include <new>
 #include <random>
 #include <vector>
-
-namespace
-{
-std::atomic<long> gAllocations{0};
-} // namespace
-
-// Kept out of line so the compiler does not pair the inlined free with a built-in new.
-__attribute__((noinline)) void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-__attribute__((noinline)) void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
