@@ -8,6 +8,7 @@
 #include "math/Mat3.h"
 #include "math/Mat4.h"
 #include "resourcemanager/ActualResourceManager.h"
+#include "serializer/JsonNumber.h"
 
 #include <GL/glew.h>
 #include <imgui.h>
@@ -149,7 +150,7 @@ void Sprite::FromJson(const nlohmann::json& record)
     if (record.contains("mBlendinFactor"))
     {
         const nlohmann::json& factor = record["mBlendinFactor"];
-        mBlendinFactor = factor.is_boolean() ? (factor.get<bool>() ? 1.0f : 0.0f) : factor.get<float>();
+        mBlendinFactor = factor.is_boolean() ? (factor.get<bool>() ? 1.0f : 0.0f) : ToFloat(factor);
         const auto blend = record.find("mbBlendTextures");
         mbBlendTextures = (blend != record.end() ? *blend : nlohmann::json()).get<bool>();
     }

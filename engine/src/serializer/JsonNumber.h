@@ -19,6 +19,19 @@ template <typename Json> int ToInt(const Json& value)
     return value.template get<int>();
 }
 
+// A float beyond float's range would read as infinity and then be saved as null, which the next load
+// refuses: the value is refused at once instead, so a file that loads also saves in a form that loads.
+template <typename Json> float ToFloat(const Json& value)
+{
+    if (value.is_number_float())
+    {
+        const double number = value.template get<double>();
+        if (!(number >= -3.4028234663852886e38 && number <= 3.4028234663852886e38))
+            throw Json::out_of_range::create(406, "number " + value.dump() + " does not fit a float", &value);
+    }
+    return value.template get<float>();
+}
+
 template <typename Json> std::vector<int> ToInts(const Json& array)
 {
     if (!array.is_array())

@@ -16,7 +16,7 @@ const nlohmann::json& Member(const nlohmann::json& object, const char* key)
 
 float ReadFloat(const nlohmann::json& object, const char* key)
 {
-    return Member(object, key).get<float>();
+    return ToFloat(Member(object, key));
 }
 
 int ReadInt(const nlohmann::json& object, const char* key)

@@ -35,6 +35,16 @@ TEST(Vec2Json, WrongTypeRaisesTheLibraryError)
     EXPECT_EQ(v.x, 1.0f); // fields read before keep their value
 }
 
+// A value beyond float's range would load as infinity and save as null, which no later load accepts.
+TEST(Vec2Json, FloatsBeyondFloatRangeAreRefused)
+{
+    Vec2 v;
+    for (const char* text : {R"({"x": 1e39, "y": 0})", R"({"x": 0, "y": -1e300})"})
+        EXPECT_THROW(v.FromJson(json::parse(text)), json::out_of_range) << text;
+    v.FromJson(json::parse(R"({"x": 3.4e38, "y": -3.4e38})"));
+    EXPECT_FLOAT_EQ(v.x, 3.4e38f);
+}
+
 TEST(Vec2Json, WritesFloatsBesideOtherMembers)
 {
     json j = {{"keep", 1}};
