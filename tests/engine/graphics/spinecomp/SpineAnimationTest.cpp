@@ -119,8 +119,12 @@ TEST_F(SpineAnimationTest, APageWithoutTextureDrawsWithTextureZero)
     auto& pages = animation.mSpineData->Get()->atlas->GetPages();
     // A page that loaded nothing, and one whose texture has not arrived yet (background loading).
     pages[0]->mRendererObject = nullptr;
-    static_cast<TResource<Texture>*>(pages[1]->mRendererObject)->mPayload = nullptr;
+    auto* arriving = static_cast<TResource<Texture>*>(pages[1]->mRendererObject);
+    Texture* payload = arriving->mPayload;
+    arriving->mPayload = nullptr;
     animation.Draw();
+    // Handed back, so the handle's unload frees it as usual.
+    arriving->mPayload = payload;
     ASSERT_EQ(gDrawn.size(), 1u);
     EXPECT_EQ(gDrawn[0].mTexture, nullptr);
     EXPECT_EQ(gDrawn[0].mVertices.size(), 18u);
