@@ -89,17 +89,20 @@ bool GameObject::HasSameType(IComp* component) const
     return false;
 }
 
+bool GameObject::RefuseDuplicate(IComp* component) const
+{
+    if (!HasSameType(component))
+        return false;
+    // No owner yet, so its destructor leaves the owner's subscriptions alone.
+    component->mOwner = nullptr;
+    delete component;
+    return true;
+}
+
 IComp* GameObject::AttachComponent(IComp* component)
 {
-    if (component == nullptr)
+    if (component == nullptr || RefuseDuplicate(component))
         return nullptr;
-    if (HasSameType(component))
-    {
-        // No owner yet, so its destructor leaves the owner's subscriptions alone.
-        component->mOwner = nullptr;
-        delete component;
-        return nullptr;
-    }
     component->mOwner = this;
     mComponents.push_back(component);
     return component;
@@ -107,14 +110,8 @@ IComp* GameObject::AttachComponent(IComp* component)
 
 IComp* GameObject::AddComponent(IComp* component)
 {
-    if (component == nullptr)
+    if (component == nullptr || RefuseDuplicate(component))
         return nullptr;
-    if (HasSameType(component))
-    {
-        component->mOwner = nullptr;
-        delete component;
-        return nullptr;
-    }
     component->mOwner = this;
     component->Initialize();
     mComponents.push_back(component);

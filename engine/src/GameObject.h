@@ -108,6 +108,8 @@ private:
     void Refile(const Vec2& oldCell, const Vec2& newCell);
     void ApplyComponents(const GameObject& source);
     bool HasSameType(IComp* component) const;
+    // Deletes a component of a type already attached; true when it did.
+    bool RefuseDuplicate(IComp* component) const;
 };
 
 // Archetype name -> the objects that are its instances.

@@ -131,12 +131,7 @@ void Shadow::CopyFrom(IComp* other)
     mTexture = o->mTexture != nullptr
                    ? (*ActualResourceManager::GetInstance())->GetResource<Texture>(o->mTexture->GetName())
                    : nullptr;
-    mProgram = o->mProgram;
-    mModel = o->mModel;
-    mModColor = o->mModColor;
-    mbVisible = o->mbVisible;
-    mbPartiallyVisible = o->mbPartiallyVisible;
-    mbEmitOutline = o->mbEmitOutline;
+    CopyCommon(*o);
     mOffset = o->mOffset;
     mRelativeSize = o->mRelativeSize;
     mbReceiveShadow = o->mbReceiveShadow;

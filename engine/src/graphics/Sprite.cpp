@@ -178,12 +178,7 @@ void Sprite::CopyFrom(IComp* other)
         SetTexture(source->mTexture->mName);
     FlipX = source->FlipX;
     FlipY = source->FlipY;
-    mProgram = source->mProgram;
-    mModel = source->mModel;
-    mModColor = source->mModColor;
-    mbVisible = source->mbVisible;
-    mbPartiallyVisible = source->mbPartiallyVisible;
-    mbEmitOutline = source->mbEmitOutline;
+    CopyCommon(*source);
 }
 
 bool Sprite::Equals(IComp* other)

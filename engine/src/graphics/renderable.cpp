@@ -82,6 +82,16 @@ void renderable::ToJsonCommon(nlohmann::json& record) const
     mModColor.ToJson(record["mModColor"]);
 }
 
+void renderable::CopyCommon(const renderable& source)
+{
+    mProgram = source.mProgram;
+    mModel = source.mModel;
+    mModColor = source.mModColor;
+    mbVisible = source.mbVisible;
+    mbPartiallyVisible = source.mbPartiallyVisible;
+    mbEmitOutline = source.mbEmitOutline;
+}
+
 void renderable::FromJsonCommon(const nlohmann::json& record)
 {
     if (record.contains("mbVisible"))

@@ -33,6 +33,8 @@ public:
     // "mbVisible", "mbEmitOutline", "mbPartiallyVisible" and "mModColor".
     void ToJsonCommon(nlohmann::json& record) const;
     void FromJsonCommon(const nlohmann::json& record);
+    // Program, model, colour and the three flags.
+    void CopyCommon(const renderable& source);
 
     ShaderProgram* mProgram = nullptr;
     Model* mModel = nullptr;
