@@ -9,7 +9,29 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-std::map<std::string, std::vector<GameObject*>> ArchetypeInstances;
+std::map<std::string, std::vector<ObjectHandle>> ArchetypeInstances;
+
+void ListArchetypeInstance(const std::string& archetype, const GameObject* object)
+{
+    const ObjectHandle handle = object->GetHandle();
+    if (handle.IsNull())
+        return;
+    std::vector<ObjectHandle>& instances = ArchetypeInstances[archetype];
+    std::erase_if(instances, [](ObjectHandle h) { return h.Get() == nullptr; });
+    if (std::find(instances.begin(), instances.end(), handle) == instances.end())
+        instances.push_back(handle);
+}
+
+std::vector<GameObject*> LiveArchetypeInstances(const std::string& archetype)
+{
+    std::vector<GameObject*> live;
+    auto it = ArchetypeInstances.find(archetype);
+    if (it != ArchetypeInstances.end())
+        for (ObjectHandle handle : it->second)
+            if (GameObject* object = handle.Get())
+                live.push_back(object);
+    return live;
+}
 
 namespace
 {
@@ -39,6 +61,10 @@ TypeNode* GameObject::RegisterType()
 
 GameObject::~GameObject()
 {
+    ObjectRegistry::Remove(mSlot.mHandle, this);
+    // Asked for while the components shut down, the handle must not take a slot for a dying object.
+    if (mSlot.mHandle.IsNull())
+        mSlot.mHandle = ObjectRegistry::kNeverLive;
     while (!mComponents.empty())
     {
         IComp* component = mComponents.back();
@@ -50,6 +76,19 @@ GameObject::~GameObject()
             delete component;
         }
     }
+}
+
+ObjectHandle GameObject::GetHandle() const
+{
+    if (mSlot.mHandle.IsNull() && !mbPendingDestroy)
+        mSlot.mHandle = ObjectRegistry::Add(const_cast<GameObject*>(this));
+    return mSlot.mHandle;
+}
+
+void GameObject::MarkPendingDestroy()
+{
+    mbPendingDestroy = true;
+    ObjectRegistry::Invalidate(mSlot.mHandle);
 }
 
 void GameObject::SetEnabled(bool enabled)
@@ -303,7 +342,7 @@ void GameObject::ToJson(nlohmann::json& out)
             {
                 mArchetypeName = archetype;
                 mbArchetypeInstance = true;
-                ArchetypeInstances[archetype].push_back(this);
+                ListArchetypeInstance(archetype, this);
             }
         }
     }

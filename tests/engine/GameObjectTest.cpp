@@ -336,7 +336,7 @@ TEST_F(GameObjectTest, MoveAcrossACellRefilesTheObjectAndItsComponents)
     sMain->mCells.clear();
 }
 
-TEST_F(GameObjectTest, SavingAFernMakesItAnInstanceEveryTime)
+TEST_F(GameObjectTest, SavingAFernMakesItAnInstanceListedOnce)
 {
     GameObject fern;
     static_cast<FernProbe*>(fern.AttachComponent(new FernProbe()))->mTexture =
@@ -349,7 +349,7 @@ TEST_F(GameObjectTest, SavingAFernMakesItAnInstanceEveryTime)
     json second;
     fern.ToJson(second);
     EXPECT_EQ(second["mArchetypeName"], "Helecho");
-    EXPECT_EQ(std::count(ArchetypeInstances["Helecho"].begin(), ArchetypeInstances["Helecho"].end(), &fern),
-              2);
+    EXPECT_EQ(ArchetypeInstances["Helecho"], std::vector<ObjectHandle>{fern.GetHandle()})
+        << "every save lists the instance again";
     ArchetypeInstances.clear();
 }

@@ -146,7 +146,6 @@ bool Shadow::Equals(IComp* other)
 
 void ShadowEmitter::Initialize()
 {
-    mShadow = mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;
     RenderManager::GetInstance();
 }
 
@@ -163,17 +162,9 @@ bool ShadowEmitter::Edit()
     return false;
 }
 
-bool ShadowEmitter::Equals(IComp* other)
+Shadow* ShadowEmitter::GetShadow() const
 {
-    auto* o = dynamic_cast<ShadowEmitter*>(other);
-    return o != nullptr && o->mShadow == mShadow;
-}
-
-Shadow* ShadowEmitter::GetShadow()
-{
-    // The shadow may have been removed since Initialize; a stale pointer is never dereferenced.
-    mShadow = LiveSibling<Shadow>(mOwner, mShadow);
-    return mShadow;
+    return mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;
 }
 
 float ShadowFactor(const GameObject* owner, const Shadow* receiver,

@@ -79,7 +79,7 @@ SpineAnimation::SpineAnimation() : mDrawBatch(&DrawThroughRenderManager)
 
 SpineAnimation::SpineAnimation(const SpineAnimation& other)
     : TComp(other), mRelSpeed(other.mRelSpeed), mOffset(other.mOffset), mRelSize(other.mRelSize),
-      mbPause(other.mbPause), mbFlipX(other.mbFlipX), mbRotate(other.mbRotate), mShadow(other.mShadow),
+      mbPause(other.mbPause), mbFlipX(other.mbFlipX), mbRotate(other.mbRotate),
       mCurrentAnimation(other.mCurrentAnimation), mbTemporary(other.mbTemporary),
       mSavedFile(other.mSavedFile), mSavedAnimation(other.mSavedAnimation),
       mTemporaryTime(other.mTemporaryTime), mSpineData(other.mSpineData), mDrawBatch(other.mDrawBatch)
@@ -105,10 +105,14 @@ std::string SpineAnimation::SpineFileName() const
     return mSpineData != nullptr ? mSpineData->mName : std::string();
 }
 
+Shadow* SpineAnimation::GetShadow() const
+{
+    return mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;
+}
+
 void SpineAnimation::Initialize()
 {
     renderable::Initialize();
-    mShadow = mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;
     if (mSpineData == nullptr || mSpineData->Get() == nullptr)
         return;
     delete mModel;

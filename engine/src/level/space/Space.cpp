@@ -108,7 +108,7 @@ void ObjectsFromRegion(Space& space, const std::string& regionName, std::vector<
         space.AddObject(object);
         result.push_back(object);
         if (!archetypeOf[i].empty())
-            ArchetypeInstances[archetypeOf[i]].push_back(object);
+            ListArchetypeInstance(archetypeOf[i], object);
     }
 }
 } // namespace
@@ -201,7 +201,7 @@ void Space::DestroyObject(GameObject* object)
 {
     if (object == nullptr)
         return;
-    object->mbPendingDestroy = true;
+    object->MarkPendingDestroy();
     // A second request must not queue the object twice: it would be deleted twice.
     if (IsQueued(object))
         return;
@@ -216,7 +216,7 @@ void Space::DestroyObjectById(int id)
     if (it == mObjects.end())
         return;
     GameObject* object = *it;
-    object->mbPendingDestroy = true;
+    object->MarkPendingDestroy();
     RemoveFromGrid(object);
     mDestroyQueue.push_back(object);
     mObjects.erase(std::find(mObjects.begin(), mObjects.end(), object));

@@ -29,7 +29,12 @@ void ForgetInstances(const std::vector<Space*>& spaces)
         for (const auto& [origin, cell] : space->mCells)
             gone.insert(cell.mObjects.begin(), cell.mObjects.end());
     for (auto& [name, instances] : ArchetypeInstances)
-        std::erase_if(instances, [&gone](GameObject* object) { return gone.count(object) != 0; });
+        std::erase_if(instances,
+                      [&gone](ObjectHandle handle)
+                      {
+                          GameObject* object = handle.Get();
+                          return object == nullptr || gone.count(object) != 0;
+                      });
 }
 } // namespace
 

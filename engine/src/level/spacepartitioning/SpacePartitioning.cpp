@@ -150,7 +150,7 @@ void SpacePartitioning::LoadCell(Space* space, const char* path, std::vector<Gam
         space->mObjects.push_back(object);
         loaded.push_back(object);
         if (!item.mArchetype.empty())
-            ArchetypeInstances[item.mArchetype].push_back(object);
+            ListArchetypeInstance(item.mArchetype, object);
     }
 }
 
@@ -197,7 +197,7 @@ void SpacePartitioning::Update()
     for (size_t i = 0; i < count; ++i)
     {
         mLoaded[i]->Initialize();
-        EditorObjects.push_back(mLoaded[i]);
+        EditorObjects.push_back(mLoaded[i]->GetHandle());
     }
     mLoaded.clear();
 }
