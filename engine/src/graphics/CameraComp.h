@@ -30,12 +30,9 @@ public:
     // S(2 / view size) * R(-owner rotation) * T(-owner position).
     Mat4 GetViewMatrix() const;
 
-    // Every key is required; "mbClean" and "mbDrawDebug" must be JSON booleans.
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    // Equal view size and viewport; colour and flags are not compared.
-    bool Equals(IComp* other) override;
+    // Every key is required; "mbClean" and "mbDrawDebug" must be JSON booleans. Equal cameras have the same
+    // view size and viewport; colour and flags are not compared.
+    const IFieldTable* GetFieldTable() const override;
 
     Vec2 mViewSize{960.0f, 540.0f};
     Viewport mViewport;

@@ -19,12 +19,9 @@ public:
     Shadow();
 
     void Initialize() override;
-    bool Edit() override;
+    // The field table's read, with the quad program.
     void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    // Same texture handle.
-    bool Equals(IComp* other) override;
+    const IFieldTable* GetFieldTable() const override;
     void Draw() override;
 
     Vec2 mOffset;
