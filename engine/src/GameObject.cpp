@@ -1,7 +1,9 @@
 #include "GameObject.h"
 
 #include "Factory.h"
+#include "GameNames.h"
 #include "IComp.h"
+#include "graphics/Sprite.h"
 #include "level/space/Space.h"
 #include "serializer/JsonRead.h"
 
@@ -42,16 +44,6 @@ template <typename T> void EraseFirst(std::vector<T*>& items, const T* item)
         items.erase(it);
 }
 
-// Takes the component out of the per-type list of a cell; an emptied list goes too.
-void UnfileComponent(GridCell& cell, IComp* component)
-{
-    auto list = cell.mComponents.find(std::string_view(Space::CellKey(component)));
-    if (list == cell.mComponents.end())
-        return;
-    EraseFirst(list->second, component);
-    if (list->second.empty())
-        cell.mComponents.erase(list);
-}
 } // namespace
 
 TypeNode* GameObject::RegisterType()
@@ -107,7 +99,7 @@ void GameObject::Initialize()
 void GameObject::InitializeCamera()
 {
     for (IComp* component : mComponents)
-        if (component->RegisterType()->mName == "CameraComp")
+        if (component->GetCategory() == ComponentCategory::Camera)
         {
             component->Initialize();
             return;
@@ -174,17 +166,14 @@ void GameObject::RemoveComponent(IComp* component)
     {
         auto cell = space->mCells.find(Space::CellOf(mPosition));
         if (cell != space->mCells.end())
-            UnfileComponent(cell->second, component);
+            cell->second.Unfile(component);
     }
     delete component;
 }
 
 IComp* GameObject::FindSprite() const
 {
-    for (IComp* component : mComponents)
-        if (component->RegisterType()->mName == "Sprite")
-            return component;
-    return nullptr;
+    return GetComponent<Sprite>();
 }
 
 void GameObject::GetCell(Vec2& out) const
@@ -222,7 +211,7 @@ void GameObject::Refile(const Vec2& oldCell, const Vec2& newCell)
     {
         EraseFirst(cell->second.mObjects, this);
         for (IComp* component : mComponents)
-            UnfileComponent(cell->second, component);
+            cell->second.Unfile(component);
     }
     space->AddToGrid(this, newCell);
 }
@@ -320,7 +309,7 @@ void GameObject::ToJson(nlohmann::json& out)
             nlohmann::json record = nlohmann::json::object();
             mComponents[i]->ToJson(record);
             records.push_back(std::move(record));
-            if (spriteIndex == mComponents.size() && mComponents[i]->RegisterType()->mName == "Sprite")
+            if (spriteIndex == mComponents.size() && dynamic_cast<Sprite*>(mComponents[i]) != nullptr)
                 spriteIndex = i;
         }
     }
@@ -334,10 +323,10 @@ void GameObject::ToJson(nlohmann::json& out)
         {
             const std::string& name = texture.get_ref<const std::string&>();
             const char* archetype = nullptr;
-            if (name == "..//Resources//Textures//helecho doble.png")
-                archetype = "HelechoD";
-            else if (name == "..//Resources//Textures//helecho 1.png")
-                archetype = "Helecho";
+            if (name == GameNames::kDoubleFernTexture)
+                archetype = GameNames::kDoubleFernArchetype;
+            else if (name == GameNames::kFernTexture)
+                archetype = GameNames::kFernArchetype;
             if (archetype != nullptr)
             {
                 mArchetypeName = archetype;

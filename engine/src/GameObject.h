@@ -72,7 +72,7 @@ public:
                 return found;
         return nullptr;
     }
-    // The first component registered as "Sprite".
+    // The first Sprite (or subclass of it).
     IComp* FindSprite() const;
 
     void GetCell(Vec2& out) const;

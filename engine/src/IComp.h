@@ -10,6 +10,20 @@
 
 class GameObject;
 class IFieldTable;
+
+// The passes a component type joins, registered with the type: cells keep one list per category, and the
+// systems gather those, so a type derived from a drawable (a game's own Sprite) is drawn with its base.
+enum class ComponentCategory : unsigned char
+{
+    None,
+    Drawable,
+    Logic,
+    Collider,
+    Body,
+    Sound,
+    Camera,
+};
+inline constexpr size_t kComponentCategoryCount = 7;
 struct FieldEditLog;
 
 // Base of every component of a GameObject. The virtual operations keep this slot order:
@@ -52,6 +66,11 @@ public:
     virtual bool Equals(IComp* other) = 0;
     // The type's fields, or null for a type that lists them by hand.
     virtual const IFieldTable* GetFieldTable() const { return nullptr; }
+    // The category the type was registered with (its class's kCategory until it is registered).
+    virtual ComponentCategory GetCategory() const { return kCategory; }
+
+    // A class's category; derived classes inherit their base's unless they declare their own.
+    static constexpr ComponentCategory kCategory = ComponentCategory::None;
 
     // Registration without an object, used by the Factory.
     static TypeNode* StaticRegisterType();
@@ -117,6 +136,13 @@ public:
         return node;
     }
     TypeNode* RegisterType() override { return StaticRegisterType(); }
+    // Set by Factory::Register; T::kCategory until then.
+    static ComponentCategory& RegisteredCategory()
+    {
+        static ComponentCategory category = T::kCategory;
+        return category;
+    }
+    ComponentCategory GetCategory() const override { return RegisteredCategory(); }
     IComp* Clone() override
     {
         T* copy = new T(static_cast<const T&>(*this));

@@ -1,8 +1,10 @@
 #include "GameObject.h"
 
 #include "EventHub.h"
+#include "GameNames.h"
 #include "LogicManager.h"
 #include "common/TestComponents.h"
+#include "graphics/Sprite.h"
 #include "level/space/Space.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +14,6 @@ using nlohmann::json;
 
 namespace
 {
-// Registers as "Sprite" and writes a texture name, enough for the fern rule.
-class FernProbe : public TComp<FernProbe, IComp>
-{
-public:
-    TypeNode* RegisterType() override { return TypeRegistry::Register("Sprite", "renderable"); }
-    void ToJson(json& record) override
-    {
-        WriteTypeTag(record);
-        record["mTextureName"] = mTexture;
-    }
-    bool Equals(IComp* other) override { return IsSameType(other); }
-    std::string mTexture;
-};
-
 size_t LiveLogic()
 {
     return (*LogicManager::GetInstance())->Count();
@@ -339,8 +327,7 @@ TEST_F(GameObjectTest, MoveAcrossACellRefilesTheObjectAndItsComponents)
 TEST_F(GameObjectTest, SavingAFernMakesItAnInstanceListedOnce)
 {
     GameObject fern;
-    static_cast<FernProbe*>(fern.AttachComponent(new FernProbe()))->mTexture =
-        "..//Resources//Textures//helecho 1.png";
+    static_cast<Sprite*>(fern.AttachComponent(new Sprite()))->SetTexture(GameNames::kFernTexture);
     json first;
     fern.ToJson(first);
     EXPECT_FALSE(first.contains("mArchetypeName")) << "the call that converts writes the old form";

@@ -14,6 +14,8 @@ struct Sound;
 class SoundEmitter : public TComp<SoundEmitter, IComp>
 {
 public:
+    // Volume and slots kept by the audio manager.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Sound;
     SoundEmitter();
     ~SoundEmitter() override;
     SoundEmitter& operator=(const SoundEmitter&) = delete;

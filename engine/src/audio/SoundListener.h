@@ -7,6 +7,8 @@
 class SoundListener : public TComp<SoundListener, IComp>
 {
 public:
+    // Read by the audio manager.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Sound;
     SoundListener();
     ~SoundListener() override;
     SoundListener& operator=(const SoundListener&) = delete;

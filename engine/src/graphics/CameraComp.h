@@ -14,6 +14,8 @@ class Space;
 class CameraComp : public TComp<CameraComp, IComp>
 {
 public:
+    // A scene camera: streaming and gathering look around it.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Camera;
     CameraComp();
     // A copy takes the five fields and is registered nowhere until its own Initialize.
     CameraComp(const CameraComp& other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameNames.h"
 #include "graphics/renderable.h"
 #include "math/Vec2.h"
 #include "resourcemanager/TResource.h"
@@ -14,7 +15,9 @@ class GameObject;
 class Shadow : public TComp<Shadow, renderable>
 {
 public:
-    static constexpr const char* kDefaultTexture = "..//Resources//Textures//Shadow2.png";
+    // Drawn by the shadow pass only, never with the drawables.
+    static constexpr ComponentCategory kCategory = ComponentCategory::None;
+    static constexpr const char* kDefaultTexture = GameNames::kShadowTexture;
 
     Shadow();
 

@@ -13,6 +13,8 @@ class IFieldTable;
 class renderable : public IComp
 {
 public:
+    // Drawn by the render manager's pass over the visible cells.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Drawable;
     renderable() = default;
     // A copy is not registered anywhere until its own Initialize.
     renderable(const renderable& other);

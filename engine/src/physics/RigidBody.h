@@ -18,6 +18,8 @@ enum class ColliderState : int
 class RigidBody : public TComp<RigidBody, IComp>
 {
 public:
+    // Stepped by the physics system.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Body;
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr float kDamping = 0.83f;
     // Inverse mass per unit of scale area.

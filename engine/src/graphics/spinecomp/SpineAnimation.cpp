@@ -1,6 +1,7 @@
 #include "graphics/spinecomp/SpineAnimation.h"
 
 #include "GameClass.h"
+#include "GameNames.h"
 #include "GameObject.h"
 #include "TimeManager.h"
 #include "graphics/Model.h"
@@ -51,9 +52,13 @@ IComp* FindAnimationChange(const GameObject* owner)
 {
     if (owner == nullptr)
         return nullptr;
-    // The type lives on the game side; its registered name is enough here.
+    // The type lives on the game side: its registered node stands for it, and a type registered under it
+    // is found through it.
+    const TypeNode* type = TypeRegistry::Find(GameNames::kAnimationChangeType);
+    if (type == nullptr)
+        return nullptr;
     for (IComp* component : owner->mComponents)
-        if (component != nullptr && component->RegisterType()->mName == "AnimationChange")
+        if (component != nullptr && TypeRegistry::IsA(component->RegisterType(), type))
             return component;
     return nullptr;
 }

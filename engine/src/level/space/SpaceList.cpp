@@ -1,6 +1,7 @@
 #include "level/space/SpaceList.h"
 
 #include "GameClass.h"
+#include "GameNames.h"
 #include "GameObject.h"
 #include "graphics/CameraComp.h"
 #include "graphics/RenderProperties.h"
@@ -92,7 +93,7 @@ std::vector<GameObject*> SpaceList::FindFireObjects() const
     std::vector<GameObject*> fires;
     for (Space* space : mSpaces)
         for (GameObject* object : space->mObjects)
-            if (object->mName == "Fire")
+            if (object->mName == GameNames::kFireObject)
                 fires.push_back(object);
     return fires;
 }

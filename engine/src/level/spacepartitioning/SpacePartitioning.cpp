@@ -1,6 +1,7 @@
 #include "level/spacepartitioning/SpacePartitioning.h"
 
 #include "GameClass.h"
+#include "GameNames.h"
 #include "GameObject.h"
 #include "graphics/CameraComp.h"
 #include "level/GameStateManager.h"
@@ -166,7 +167,7 @@ void SpacePartitioning::Update()
         if (pendingIt == mPending.end() || pendingIt->second.empty())
             continue;
         std::vector<std::string>& pending = pendingIt->second;
-        if (!editor && space->mSpaceName == "MainArea")
+        if (!editor && space->mSpaceName == GameNames::kMainArea)
         {
             const CellRange range = GetVisibleCells(space);
             for (float y = range.mFirst.y; y >= range.mLast.y; y -= Space::CellSize)
