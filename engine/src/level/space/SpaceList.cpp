@@ -215,14 +215,20 @@ void SpaceList::ToJson(nlohmann::json& level)
         partitioning.CollectCameras();
     nlohmann::json& cameras = level["Cameras"];
     cameras = nlohmann::json::array();
-    for (const auto& [space, list] : partitioning.mCameras)
-        for (CameraComp* camera : list)
+    // In the spaces' own order: the map is keyed by address, which would reorder the file from run to run.
+    for (Space* space : mSpaces)
+    {
+        auto found = partitioning.mCameras.find(space);
+        if (found == partitioning.mCameras.end())
+            continue;
+        for (CameraComp* camera : found->second)
             if (camera != nullptr && camera->mOwner != nullptr)
             {
                 nlohmann::json record = nlohmann::json::object();
                 camera->mOwner->ToJson(record);
                 cameras.push_back(std::move(record));
             }
+    }
 
     level["mMaxHeight"] = static_cast<double>(render.mMaxHeight);
 }
