@@ -12,6 +12,7 @@ import random
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 SS = 4  # supersampling factor
+ZOOM = 1.0  # drawings come out this many times their size (for portraits of the skeletons' heads)
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -61,10 +62,12 @@ def font(size, bold=True, serif=False):
 class Canvas:
     """A supersampled RGBA drawing surface of w x h final pixels; coordinates are final pixels, y down."""
 
-    def __init__(self, w, h, background=(0, 0, 0, 0), ss=SS):
+    def __init__(self, w, h, background=(0, 0, 0, 0), ss=SS, zoom=None):
         self.w, self.h = w, h
-        self.ss = ss
-        self.img = Image.new("RGBA", (w * self.ss, h * self.ss), background)
+        self.z = zoom or ZOOM
+        # Zoomed drawings supersample a little less, which keeps big portraits quick.
+        self.ss = int(round(ss * self.z if self.z == 1 else 2 * self.z))
+        self.img = Image.new("RGBA", (int(w * self.ss), int(h * self.ss)), background)
 
     def _s(self, v):
         return [c * self.ss for c in v]
@@ -76,6 +79,7 @@ class Canvas:
         m = self.mask()
         d = ImageDraw.Draw(m)
         g = self._s(geom) if kind != "polygon" else [(x * self.ss, y * self.ss) for x, y in geom]
+        kw = dict(kw)
         if kind == "ellipse":
             d.ellipse(g, fill=255)
         elif kind == "rect":
@@ -106,9 +110,23 @@ class Canvas:
 
     def draw(self, kind, geom, colour, outline=None, width=2, top=None, bottom=None, alpha=255, radial=None,
              **kw):
+        if outline is not None and alpha == 0 and kind in ("ellipse", "rrect", "rect"):
+            # A transparent fill with an outline is a ring of the outline's colour.
+            m = self.mask()
+            d = ImageDraw.Draw(m)
+            g = self._s(geom)
+            w = max(1, int(round(width * self.ss)))
+            if kind == "ellipse":
+                d.ellipse(g, outline=255, width=w)
+            elif kind == "rect":
+                d.rectangle(g, outline=255, width=w)
+            else:
+                d.rounded_rectangle(g, radius=kw.get("radius", 4) * self.ss, outline=255, width=w)
+            self.fill_mask(m, outline)
+            return m
         m = self.shape_mask(kind, geom, width=kw.get("line_width", width), **kw)
         if outline is not None:
-            grown = m.filter(ImageFilter.MaxFilter(_odd(width * self.ss * 2)))
+            grown = _dilate(m, width * self.ss)
             self.fill_mask(grown, outline, alpha=alpha)
         self.fill_mask(m, colour, top, bottom, alpha, radial)
         return m
@@ -131,13 +149,13 @@ class Canvas:
 
     def text(self, xy, text, size, colour, anchor="mm", bold=True, serif=False, stroke=0, stroke_colour=None):
         d = ImageDraw.Draw(self.img)
-        d.text((xy[0] * self.ss, xy[1] * self.ss), text, font=font(size * self.ss, bold, serif), fill=rgba(colour),
+        d.text((xy[0] * self.ss, xy[1] * self.ss), text, font=font(int(size * self.ss), bold, serif), fill=rgba(colour),
                anchor=anchor, stroke_width=int(stroke * self.ss), stroke_fill=rgba(stroke_colour or P["ink"]))
 
     def outline_all(self, colour=P["ink"], width=2.0):
         """A dark outline around everything drawn so far."""
         a = self.img.getchannel("A")
-        grown = a.filter(ImageFilter.MaxFilter(_odd(width * self.ss * 2)))
+        grown = _dilate(a, width * self.ss)
         base = Image.new("RGBA", self.img.size, rgba(colour, 0))
         base.putalpha(grown)
         base.alpha_composite(self.img)
@@ -161,7 +179,13 @@ class Canvas:
         self.img.alpha_composite(other.img, (int(xy[0] * self.ss), int(xy[1] * self.ss)))
 
     def final(self):
-        return self.img.resize((self.w, self.h), Image.LANCZOS)
+        return self.img.resize((int(self.w * self.z), int(self.h * self.z)), Image.LANCZOS)
+
+
+def _dilate(m, px):
+    """Grows a mask by about px pixels with soft edges (a blur and a steep threshold: fast at any size)."""
+    lut = [255 if v > 10 else v * 25 for v in range(256)]
+    return m.filter(ImageFilter.GaussianBlur(px * 0.55)).point(lut)
 
 
 def _odd(n):

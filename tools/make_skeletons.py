@@ -277,7 +277,8 @@ def paint_head(spec, yaw):
     hw, hh = spec["head"]
     pad = 30 if spec.get("hat") else 14
     top_extra = 70 if spec.get("hat") else (30 if spec.get("horns") else 0)
-    w, h = int(hw + 2 * pad + (40 if spec.get("horns") else 0)), int(hh + pad * 2 + top_extra)
+    bottom_extra = hh * 0.45 if spec.get("snout") else 0
+    w, h = int(hw + 2 * pad + (40 if spec.get("horns") else 0)), int(hh + pad * 2 + top_extra + bottom_extra)
     c = Canvas(w, h)
     cx, cy = w / 2.0, pad + top_extra + hh / 2.0
     rx, ry = hw / 2.0, hh / 2.0
@@ -306,17 +307,19 @@ def paint_head(spec, yaw):
                     c.ellipse([cx + x - 5, cy - 7, cx + x + 5, cy + 7], shade(skin, 0.9), outline=INK, width=1.5)
     c.ellipse([cx - rx, cy - ry, cx + rx, cy + ry], skin, outline=INK, width=2, top=shade(skin, 1.08),
               bottom=shade(skin, 0.85))
-    # Snout for the goat.
+    # A goat's long muzzle and goatee.
     if spec.get("snout"):
-        x, z = sphere_x(rx * 0.75, 0, yaw)
+        x, z = sphere_x(rx * 0.8, 0, yaw)
         if z > -0.3:
-            sw = rx * (0.45 + 0.25 * abs(math.sin(math.radians(yaw))))
-            c.ellipse([cx + x - sw, cy + ry * 0.05, cx + x + sw, cy + ry * 0.85], shade(skin, 1.15), outline=INK,
-                      width=1.5)
-            for lon in (-12, 12):
-                nx, nz = sphere_x(rx * 0.75, lon, yaw)
+            sw = rx * (0.32 + 0.2 * abs(math.sin(math.radians(yaw))))
+            c.poly([(cx + x - sw * 0.6, cy + ry * 1.25), (cx + x, cy + ry * 1.75), (cx + x + sw * 0.6, cy + ry * 1.25)],
+                   shade(skin, 0.7), outline=INK, width=1.5)
+            c.ellipse([cx + x - sw, cy + ry * 0.15, cx + x + sw, cy + ry * 1.35], shade(skin, 1.2), outline=INK,
+                      width=1.5, top=shade(skin, 1.1), bottom=shade(skin, 1.35))
+            for lon in (-10, 10):
+                nx, nz = sphere_x(rx * 0.8, lon, yaw)
                 if nz > 0.2:
-                    c.ellipse([cx + nx - 2.5, cy + ry * 0.45, cx + nx + 2.5, cy + ry * 0.6], INK)
+                    c.ellipse([cx + nx - 2.5, cy + ry * 1.0, cx + nx + 2.5, cy + ry * 1.18], INK)
     # Face.
     eye = spec.get("eye", (40, 30, 20))
     for lon in (-30, 30):
@@ -350,31 +353,35 @@ def paint_head(spec, yaw):
                         (cx + mx + dx, cy + ry * 0.75)], P["white"])
     # Hair cap and the back of the head.
     if hair and style != "bald":
-        cap = ry * (0.35 if style != "wild" else 0.5)
+        cap = ry * (0.35 if style != "wild" else 0.4)
         c.ellipse([cx - rx * 1.04, cy - ry * 1.1, cx + rx * 1.04, cy - ry + 2 * cap], hair, outline=INK, width=1.5)
         if back > 0.02:
             bw = 2 * rx * back
             bx = cx + sgn * rx * (1 - back)
-            lower = ry * (1.0 if style in ("long", "wild") else 0.55)
+            lower = ry * (1.0 if style in ("long", "wild") else 0.6 + 0.3 * back)
             c.ellipse([bx - bw / 2 - 1, cy - ry * 1.05, bx + bw / 2 + 1, cy + lower], hair)
         if style == "wild":
             for i in range(9):
                 a = math.radians(200 + i * 17.5)
                 px, py = cx + rx * 1.0 * math.cos(a), cy + ry * 1.0 * math.sin(a)
                 c.poly([(px - 5, py + 3), (px + 12 * math.cos(a), py + 12 * math.sin(a)), (px + 5, py + 3)], hair)
-    # Beard over the chin.
+    # Beard over the chin, a moustache and the mouth in it.
     if spec.get("beard") is not None:
-        x, z = sphere_x(rx * 0.7, 0, yaw)
+        x, z = sphere_x(rx * 0.8, 0, yaw)
         if z > -0.4:
-            bw = rx * (0.55 + 0.45 * max(0.0, z))
+            bw = rx * (0.42 + 0.38 * max(0.0, z))
             beard = spec["beard"]
-            blen = spec.get("beard_len", 1.0)
-            c.poly([(cx + x - bw, cy + ry * 0.05), (cx + x + bw, cy + ry * 0.05),
-                    (cx + x + bw * 0.6, cy + ry * (0.6 + 0.7 * blen)), (cx + x, cy + ry * (0.75 + 0.9 * blen)),
-                    (cx + x - bw * 0.6, cy + ry * (0.6 + 0.7 * blen))], beard, outline=INK, width=1.5)
+            top = cy + ry * 0.3
+            bottom = cy + ry * (0.85 + 0.7 * spec.get("beard_len", 1.0))
+            mid = top + (bottom - top) * 0.5
+            c.poly([(cx + x - bw, top), (cx + x + bw, top), (cx + x + bw * 0.9, mid), (cx + x + bw * 0.35, bottom - 5),
+                    (cx + x, bottom), (cx + x - bw * 0.35, bottom - 5), (cx + x - bw * 0.9, mid)], beard, outline=INK,
+                   width=1.5, top=shade(beard, 1.1), bottom=shade(beard, 0.85))
             if z > 0.2:
-                mx = x * 1.0
-                c.line([(cx + mx - 5, cy + ry * 0.45), (cx + mx + 5, cy + ry * 0.45)], shade(beard, 0.55), width=2)
+                c.ellipse([cx + x - bw * 0.3, top + 3, cx + x + bw * 0.3, top + 7], shade(beard, 0.4))
+                for d in (-1, 1):
+                    c.ellipse([cx + x + d * bw * 0.45 - bw * 0.4, top - 4, cx + x + d * bw * 0.45 + bw * 0.4, top + 3],
+                              shade(beard, 0.8))
     # Horns.
     if spec.get("horns"):
         horn = spec["horns"]
@@ -1172,7 +1179,7 @@ def witch_motions():
 AKERBELTZ = {
     "leg": (34, 96), "hip": (100, 40), "torso": (124, 128), "head": (92, 86), "arm": (34, 110), "neck": 14,
     "skin": (52, 46, 56), "hair": (30, 26, 34), "hair_style": "bald", "ears": "goat", "snout": True,
-    "horns": (210, 190, 150), "glow_eyes": (255, 90, 40), "beard": (30, 26, 34), "beard_len": 1.0,
+    "horns": (210, 190, 150), "glow_eyes": (255, 90, 40),
     "shirt": (40, 36, 44), "fur": True, "sleeve": (40, 36, 44), "hand": (56, 50, 60), "claws": True,
     "trousers": (36, 32, 40), "hoof": (80, 60, 50), "runes": P["fire"], "glow": P["fire"], "glow_r": 30,
 }
