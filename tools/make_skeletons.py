@@ -1026,7 +1026,7 @@ def galtzagorri_motions():
 
     def die(pose, t, view):
         k = seg(t, 0.0, 0.5)
-        pose.add("body", r=-360 * k * 0.25 - 60 * k, y=10 * math.sin(math.pi * k) - 10 * k)
+        pose.add("body", r=-95 * k, y=12 * math.sin(math.pi * k) - 4 * k)
         pose.add("arm_f", r=-50 * k)
         pose.add("arm_b", r=50 * k)
         fade = 1 - seg(t, 0.55, 1.0)
@@ -1259,10 +1259,11 @@ def lamia_rig():
     img, anchor = paint_tail()
     for view in VIEW_NAMES:
         rig.att("hip", "hip_" + view, img, anchor)
-    rig.bone("bubble1", "root", -30, 0)
-    rig.bone("bubble2", "root", 10, 0)
-    rig.bone("bubble3", "root", 36, 0)
-    rig.bone("under", "root", 0, 6)
+    # Under the flip bone, so the east side mirrors all of her, bubbles and shadow too.
+    rig.bone("bubble1", "flip", -30, 0)
+    rig.bone("bubble2", "flip", 10, 0)
+    rig.bone("bubble3", "flip", 36, 0)
+    rig.bone("under", "flip", 0, 6)
     rig.bone("stars", "head", 0, 40)
     # The shape under the surface first, then the clipped body, then what floats on the water.
     rig.slots.insert(0, ("clip", "root", "clip"))
@@ -1288,20 +1289,24 @@ def lamia_rig():
 
 
 def lamia_motions():
-    def bubbles(pose, t, rate=1.0):
+    def bubbles(pose, t, view, rate=1.0):
+        # They rise behind her, so they show which way she swims.
+        d = math.radians(FACING[view])
         for i in (1, 2, 3):
             k = (t * rate + i * 0.33) % 1.0
             pose.show("bubble%d" % i, "bubble")
-            pose.add("bubble%d" % i, x=4 * wave(k, 2), y=8 + 60 * k)
+            pose.add("bubble%d" % i, x=4 * wave(k, 2) - 30 * i * math.cos(d) + (30 - 20 * i),
+                     y=8 + 60 * k - 18 * i * math.sin(d))
             pose.colour("bubble%d" % i, (255, 255, 255), 1 - k)
 
     def under(pose, t, view):
         pose.add("body", y=SUBMERGED)
         pose.show("under", "shadow")
-        pose.add("under", x=6 * wave(t), sx=1 + 0.08 * wave(t, 2))
+        # The shape under the water stretches along the way she swims.
+        pose.add("under", x=6 * wave(t), r=FACING[view] - 180, sx=1 + 0.08 * wave(t, 2))
         pose.add("water", sx=0.6 + 0.1 * wave(t), sy=0.6 + 0.1 * wave(t))
         pose.colour("water", (255, 255, 255), 0.6)
-        bubbles(pose, t)
+        bubbles(pose, t, view)
 
     def surfaced(pose, t, view, depth=EMERGED):
         idle(1.2, 14)(pose, t, view)
@@ -1316,7 +1321,7 @@ def lamia_motions():
         pose.add("arm_f", r=-40 * (1 - k))
         pose.add("arm_b", r=40 * (1 - k))
         if t < 0.6:
-            bubbles(pose, t, 2.0)
+            bubbles(pose, t, view, 2.0)
 
     def attack(pose, t, view):
         surfaced(pose, t, view)
@@ -1335,7 +1340,7 @@ def lamia_motions():
         pose.add("arm_b", r=150 * seg(t, 0.0, 0.3))
         pose.add("water", sx=1 + 0.4 * k, sy=1 + 0.4 * k)
         if t > 0.5:
-            bubbles(pose, t, 2.0)
+            bubbles(pose, t, view, 2.0)
 
     def stunned(pose, t, view):
         surfaced(pose, t, view)
@@ -1357,7 +1362,7 @@ def lamia_motions():
         pose.add("head", r=20 * seg(t, 0.0, 0.3))
         for slot in ("head", "torso", "hip", "arm_f", "arm_b"):
             pose.colour(slot, (255, 255, 255), 1 - seg(t, 0.5, 1.0))
-        bubbles(pose, t, 2.0)
+        bubbles(pose, t, view, 2.0)
         pose.colour("water", (255, 255, 255), 1 - seg(t, 0.8, 1.0))
 
     m = [Motion("Lamia_Burbujis", 1.2, under, 13, "S")]
@@ -1762,10 +1767,66 @@ def main():
         motions = make_motions()
         folder, skeleton, _page = write_folder(args.out, rig, motions)
         print(folder)
-        table.append((name, motions))
+        table.append((name, motions, skeleton))
         if args.preview:
             size = PREVIEW_SIZE.get(name, 260)
             print(preview(folder, name, args.preview, shown, size=(size, size)))
+
+
+    if table and not only:
+        write_table(table)
+
+
+def write_table(table):
+    """tools/skeleton_animations.md: per folder, every animation name with its length, directions folded."""
+    lines = ["# Skeletons and their animations", "",
+             "Written by tools/make_skeletons.py. Each folder is \"..//Resources//Spine//NAME/NAME.anim\". A base",
+             "name followed by \"(8)\" exists with each of the suffixes _N _NE _E _SE _S _SW _W _NW; \"(8, water)\"",
+             "also as base + \"_Water\" + suffix. The west-side suffixes are drawn and the east-side ones mirror them,",
+             "so either art side works. The first animation of a folder is the one a new skeleton starts with.", ""]
+    for name, motions, skeleton in table:
+        durations = {}
+        for anim, data in skeleton["animations"].items():
+            end = 0.0
+            for tl in list(data.get("bones", {}).values()) + list(data.get("slots", {}).values()):
+                for keys in tl.values():
+                    end = max(end, keys[-1]["time"])
+            durations[anim] = end
+        groups = {}
+        order = []
+        names = {m.name for m in motions}
+
+        def every(prefix):
+            return all(prefix + suffix in names for suffix in SUFFIXES)
+        for m in motions:
+            base, kind = m.name, "exact"
+            for suffix in SUFFIXES:
+                cut = m.name[:-len(suffix)]
+                if m.name.endswith(suffix) and cut.endswith("_Water") and every(cut):
+                    base, kind = cut[:-len("_Water")], "water"
+                    break
+                if m.name.endswith(suffix) and every(cut):
+                    base, kind = cut, "dir"
+                    break
+            if base not in groups:
+                groups[base] = set()
+                order.append(base)
+            groups[base].add(kind)
+        lines += ["## " + name, "", "| animation | length (s) |", "|---|---|"]
+        for base in order:
+            kinds = groups[base]
+            label = '"%s"' % base
+            if "dir" in kinds:
+                label += " (8, water)" if "water" in kinds else " (8)"
+                if "exact" in kinds:
+                    label += ', and "%s" itself' % base
+                length = durations.get(base + "_S", durations.get(base, 0.0))
+            else:
+                length = durations.get(base, 0.0)
+            lines.append("| %s | %.2f |" % (label, length))
+        lines.append("")
+    with open(TABLE, "w") as out:
+        out.write("\n".join(lines))
 
 
 if __name__ == "__main__":
