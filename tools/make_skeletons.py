@@ -400,7 +400,8 @@ def paint_head(spec, yaw):
         hat = spec["hat"]
         brim_y = cy - ry * 0.55
         c.ellipse([cx - rx * 1.45, brim_y - 8, cx + rx * 1.45, brim_y + 8], shade(hat, 0.8), outline=INK, width=1.5)
-        tip = (cx + (14 if yaw <= 90 else -14) * (1 if yaw >= 0 else -1), brim_y - 78)
+        bend = spec.get("hat_bend", 14)
+        tip = (cx + (bend if yaw <= 90 else -bend), brim_y - spec.get("hat_h", 78))
         c.poly([(cx - rx * 0.8, brim_y), (cx + rx * 0.8, brim_y), tip], hat, outline=INK, width=1.5,
                top=shade(hat, 1.2), bottom=shade(hat, 0.9))
         c.rect([cx - rx * 0.78, brim_y - 9, cx + rx * 0.78, brim_y - 3], spec.get("hat_band", P["gold"]))
@@ -571,6 +572,24 @@ def paint_glow(colour, r, core=True):
     return c.final(), (m, m)
 
 
+def paint_smear(r):
+    """The blur a fast swing leaves: an arc of 100 degrees ending at the bone's -y axis (where a hanging limb
+    points), fading towards its tail."""
+    size = int(2 * r + 8)
+    c = Canvas(size, size)
+    m = size / 2.0
+    for i in range(10):
+        a0, a1 = -90 - 100 + i * 10, -90 - 100 + (i + 1) * 10 + 1
+        k = (i + 1) / 10.0
+        c.draw("pieslice", [m - r, m - r, m + r, m + r], (255, 250, 230), start=-a1, end=-a0, alpha=int(25 + 120 * k))
+    c.ellipse([m - r * 0.55, m - r * 0.55, m + r * 0.55, m + r * 0.55], (0, 0, 0), alpha=0)
+    img = c.final()
+    hole = Image.new("L", img.size, 0)
+    ImageDraw.Draw(hole).ellipse([m - r * 0.6, m - r * 0.6, m + r * 0.6, m + r * 0.6], fill=255)
+    img.putalpha(ImageChops.subtract(img.getchannel("A"), hole))
+    return img, (m, m)
+
+
 def paint_ripple(w, h):
     c = Canvas(int(w + 8), int(h + 8))
     cx, cy = (w + 8) / 2.0, (h + 8) / 2.0
@@ -605,6 +624,7 @@ def humanoid(name, spec):
     rig.bone("arm_f", "torso", -sx, th - 10)
     rig.bone("tool", "arm_f", 0, -spec["arm"][1] + 10)
     rig.bone("hand_fx", "arm_f", 0, -spec["arm"][1] + 6)
+    rig.bone("smear", "torso", -sx, th - 10)
     rig.bone("fx", "body", 0, hip_y + th * 0.6)
     rig.bone("water", "root", 0, spec.get("water_y", hip_y * 0.55))
     tool = spec.get("tool")
@@ -618,6 +638,7 @@ def humanoid(name, spec):
     rig.slot("head", "head", "head_S")
     rig.slot("arm_f", "arm_f", "arm")
     rig.slot("tool_front", "tool", "tool" if tool else None)
+    rig.slot("smear", "smear")
     rig.slot("hand_fx", "hand_fx")
     rig.slot("fx", "fx")
     rig.slot("water", "water")
@@ -647,9 +668,12 @@ def humanoid(name, spec):
     rig.att("fx", "glow", img, anchor)
     img, anchor = paint_ripple(tw * 1.5, tw * 0.55)
     rig.att("water", "ripple", img, anchor)
+    if tool:
+        img, anchor = paint_smear(spec["arm"][1] + 80)
+        rig.att("smear", "smear", img, anchor)
     for view in VIEW_NAMES:
         s = side(view)
-        rig.view_base[view] = {"arm_b": (-sx * 0.75 * s, 0), "arm_f": (sx * 0.75 * s, 0),
+        rig.view_base[view] = {"arm_b": (-sx * 0.75 * s, 0), "arm_f": (sx * 0.75 * s, 0), "smear": (sx * 0.75 * s, 0),
                                "leg_b": (-lx * 0.7 * s, 0), "leg_f": (lx * 0.7 * s, 0)}
         rig.view_atts[view] = {"head": "head_" + view, "torso": "torso_" + view, "hip": "hip_" + view}
         if tool:
@@ -698,10 +722,21 @@ def swing_arc(keys, lunge=8.0, twist=10.0):
                 return a0 + (a1 - a0) * smooth((t - t0) / max(1e-6, t1 - t0))
         return keys[-1][1]
 
+    fast = max(range(len(keys) - 1), key=lambda i: abs(keys[i + 1][1] - keys[i][1]))
+    t0, t1 = keys[fast][0], keys[fast + 1][0]
+    sweep = -1.0 if keys[fast + 1][1] < keys[fast][1] else 1.0
+
     def fn(pose, t, view):
         facing = FACING[view]
         rel = angle_at(t)
         pose.add("arm_f", r=arm_to(facing + rel))
+        if t0 + 0.02 <= t <= t1 + 0.12:
+            # The arc trails the hammer; a swing the other way mirrors it.
+            pose.show("smear", "smear")
+            pose.add("smear", r=arm_to(facing + rel), sx=sweep)
+            pose.colour("smear", (255, 255, 255), 1.0 - seg(t, t1, t1 + 0.12))
+        else:
+            pose.show("smear", None)
         pose.add("arm_b", r=arm_to(facing + rel * 0.3 + 180) * 0.25)
         push = seg(t, keys[1][0], keys[2][0]) if len(keys) > 2 else 0.0
         d = math.radians(facing)
@@ -1137,6 +1172,9 @@ def witch_spec(name):
     spec = dict(WITCH)
     spec.update({"shirt": robe, "sleeve": robe, "hat": shade(robe, 0.7), "hat_band": band, "magic": magic,
                  "glow": magic, "sash": band, "trousers": robe})
+    # Each has her own hat: tall, short and bent, very tall and straight.
+    spec.update({"Sorgina1": {"hat_h": 78, "hat_bend": 14}, "Sorgina2": {"hat_h": 58, "hat_bend": 30},
+                 "Sorgina3": {"hat_h": 96, "hat_bend": 4}}[name])
     return spec
 
 
@@ -1299,6 +1337,10 @@ def lamia_motions():
                      y=8 + 60 * k - 18 * i * math.sin(d))
             pose.colour("bubble%d" % i, (255, 255, 255), 1 - k)
 
+    def no_bubbles(pose):
+        for i in (1, 2, 3):
+            pose.show("bubble%d" % i, None)
+
     def under(pose, t, view):
         pose.add("body", y=SUBMERGED)
         pose.show("under", "shadow")
@@ -1322,6 +1364,8 @@ def lamia_motions():
         pose.add("arm_b", r=40 * (1 - k))
         if t < 0.6:
             bubbles(pose, t, view, 2.0)
+        else:
+            no_bubbles(pose)
 
     def attack(pose, t, view):
         surfaced(pose, t, view)
@@ -1341,6 +1385,8 @@ def lamia_motions():
         pose.add("water", sx=1 + 0.4 * k, sy=1 + 0.4 * k)
         if t > 0.5:
             bubbles(pose, t, view, 2.0)
+        else:
+            no_bubbles(pose)
 
     def stunned(pose, t, view):
         surfaced(pose, t, view)

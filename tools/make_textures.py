@@ -805,7 +805,13 @@ def menu_box(label=None, kind=None, w=480, h=96):
 def title_background():
     c = Canvas(960, 540, ss=2)
     c.rect([0, 0, 960, 540], (250, 170, 110), top=(70, 80, 140), bottom=(250, 180, 120))
-    c.ellipse([620, 250, 760, 390], (255, 230, 160), alpha=230)
+    for r, a in ((120, 40), (90, 60), (64, 120)):
+        c.ellipse([690 - r, 250 - r, 690 + r, 250 + r], (255, 220, 150), alpha=a)
+    c.ellipse([650, 210, 730, 290], (255, 236, 180))
+    rng0 = random.Random(9)
+    for _ in range(40):
+        x, y = rng0.uniform(0, 960), rng0.uniform(0, 150)
+        c.ellipse([x - 1, y - 1, x + 1, y + 1], (255, 255, 240), alpha=int(rng0.uniform(80, 220)))
     rng = random.Random(2)
     for layer, (col, base, amp) in enumerate((((110, 100, 140), 330, 90), ((80, 100, 90), 380, 60),
                                              ((50, 80, 56), 430, 40))):
@@ -819,12 +825,19 @@ def title_background():
         h = rng.uniform(50, 90)
         c.poly([(x - 18, 470), (x, 470 - h), (x + 18, 470)], (30, 60, 40))
     c.rect([0, 460, 960, 540], (40, 70, 46), top=(48, 84, 54), bottom=(30, 54, 36))
+    c.ellipse([370, 464, 770, 536], (214, 196, 144))
     c.ellipse([380, 470, 760, 530], P["water"], top=P["water_light"], bottom=P["water_dark"])
+    for x, w in ((480, 40), (600, 70), (680, 30)):
+        c.line([(x - w, 490), (x + w, 490)], P["foam"], width=1.5, alpha=150)
+    c.line([(640, 478), (700, 478)], (255, 230, 170), width=2, alpha=170)
     for x in (150, 230):
         c.rect([x, 420, x + 50, 470], (214, 200, 170), outline=INK, width=1.5)
         c.poly([(x - 8, 424), (x + 25, 396), (x + 58, 424)], (150, 56, 40), outline=INK, width=1.5)
         c.rect([x + 18, 440, x + 32, 470], P["wood"])
-    c.ellipse([300, 450, 330, 476], P["fire"], alpha=200)
+    c.ellipse([290, 440, 340, 480], P["fire"], alpha=70)
+    c.poly([(315, 446), (324, 462), (321, 474), (309, 474), (306, 462)], P["fire"], top=P["fire_light"],
+           bottom=P["fire_dark"])
+    c.line([(304, 476), (326, 472)], P["wood_dark"], width=3)
     return c.final().resize((1920, 1080), Image.LANCZOS)
 
 
