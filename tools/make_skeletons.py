@@ -1046,17 +1046,18 @@ def galtzagorri_motions():
     m += directional("Galtz_Run", 0.45, run(stride=34, bob=6, arms=40, tool_arm=1.0, lean=12), 9)
 
     def attack(pose, t, view):
+        # The blow lands 0.2 s in; the attack gives way to the chase at 0.5 s.
         facing = math.radians(FACING[view])
-        leap = seg(t, 0.25, 0.45) * (1 - seg(t, 0.6, 0.95))
-        crouch = seg(t, 0.0, 0.25) * (1 - seg(t, 0.25, 0.4))
+        leap = seg(t, 0.2, 0.38) * (1 - seg(t, 0.55, 0.85))
+        crouch = seg(t, 0.0, 0.2) * (1 - seg(t, 0.2, 0.32))
         pose.add("body", x=18 * leap * math.cos(facing), y=14 * leap - 5 * crouch, sy=1 - 0.12 * crouch)
-        claw = seg(t, 0.3, 0.45)
+        claw = seg(t, 0.25, 0.4)
         pose.add("arm_f", r=arm_to(FACING[view] + 120 - 200 * claw) * min(1.0, t * 4))
         pose.add("arm_b", r=arm_to(FACING[view] - 120 + 200 * claw) * 0.5 * min(1.0, t * 4))
         pose.add("head", r=8 * leap)
         pose.add("leg_f", r=-30 * leap * side(view))
         pose.add("leg_b", r=30 * leap * side(view))
-    m += directional("Galtz_Attack", 0.8, attack, 13)
+    m += directional("Galtz_Attack", 0.6, attack, 13)
     m += directional("Galtz_Hurt", 0.5, hurt(), 9)
 
     def die(pose, t, view):
@@ -1090,19 +1091,21 @@ def gentila_motions():
         pose.show("tool_back", None)
 
     def throw(pose, t, view):
-        # Bends for a rock, lifts it over her head and hurls it up and away at 1.75 s.
-        bend = seg(t, 0.0, 0.2) * (1 - seg(t, 0.3, 0.5))
-        lift = seg(t, 0.3, 0.6)
-        hurl = seg(t, 0.8, 0.9)
+        # Bends for a rock, lifts it over her head and hurls it up and away at 1.75 s, when the flying rock
+        # appears; then holds while it rises.
+        s = t * 2.6
+        bend = seg(s, 0.0, 0.4) * (1 - seg(s, 0.6, 0.95))
+        lift = seg(s, 0.75, 1.45)
+        hurl = seg(s, 1.55, 1.75)
         pose.add("body", y=-18 * bend + 6 * lift, r=-16 * bend + 8 * hurl)
         pose.add("torso", r=-10 * bend)
         arm = -40 * bend + 200 * lift - 150 * hurl
         pose.add("arm_f", r=arm)
         pose.add("arm_b", r=-arm * 0.9)
-        pose.show("tool_front", "tool" if 0.15 <= t < 0.88 else None)
+        pose.show("tool_front", "tool" if 0.3 <= s < 1.75 else None)
         pose.show("tool_back", None)
         pose.add("tool", r=-arm * 0.5)
-    return [Motion("Jentila_Idle", 2.0, wait, 9, "SW"), Motion("Jentila_Attack", 2.0, throw, 21, "SW")]
+    return [Motion("Jentila_Idle", 2.0, wait, 9, "SW"), Motion("Jentila_Attack", 2.6, throw, 27, "SW")]
 
 
 BASAJAUN = {

@@ -29,7 +29,13 @@ INK = P["ink"]
 WRITTEN = []  # (relative path, what it is)
 
 
+# Full-screen pictures are stored at 1280 x 720: sharp in the smallest window, and a fraction of the memory.
+SCREEN = (1280, 720)
+
+
 def out(relative, img, what, mode=None):
+    if img.size == (1920, 1080):
+        img = img.resize(SCREEN, Image.LANCZOS)
     path = os.path.join(ROOT, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if mode:
