@@ -133,7 +133,8 @@ W = None
 
 
 def sox(*args):
-    subprocess.run(["sox"] + [str(a) for a in args], check=True, stderr=subprocess.PIPE)
+    # -R: the same noise on every run, so a run without changes rewrites the same files.
+    subprocess.run(["sox", "-R"] + [str(a) for a in args], check=True, stderr=subprocess.PIPE)
 
 
 def samples(seconds):

@@ -555,7 +555,7 @@ def boss_scenery():
             if name == "Floor":
                 top, bottom = ((90, 92, 100), (70, 72, 80)) if not hell else ((70, 40, 36), (40, 20, 20))
             c.rect([0, 0, c.w, c.h], top, top=top, bottom=bottom)
-            rng = random.Random(hash(name) % 100)
+            rng = random.Random(sum(map(ord, name)))
             if name == "Fondo":
                 for i in range(9):
                     x = i * c.w / 8 + rng.uniform(-20, 20)
