@@ -40,10 +40,10 @@ struct Folder
 };
 
 const Folder kFolders[] = {
-    {"Zodor", 260, true},      {"Companion", 160, true},  {"Galtzagorri", 160, true}, {"Lamia", 220, true},
-    {"Gentila", 420, true},    {"Basajaun", 360, true},   {"Sorgina1", 260, true},    {"Sorgina2", 260, true},
-    {"Sorgina3", 260, true},   {"Akerbeltz", 520, true},  {"Altar", 320, false},      {"Stalactite", 260, false},
-    {"Fire", 160, true},       {"Tree", 380, true},       {"Door", 260, false},       {"HitEffect", 200, true},
+    {"Zodor", 260, true},    {"Companion", 160, true}, {"Galtzagorri", 160, true}, {"Lamia", 220, true},
+    {"Gentila", 420, true},  {"Basajaun", 360, true},  {"Sorgina1", 260, true},    {"Sorgina2", 260, true},
+    {"Sorgina3", 260, true}, {"Akerbeltz", 520, true}, {"Altar", 320, false},      {"Stalactite", 260, false},
+    {"Fire", 160, true},     {"Tree", 380, true},      {"Door", 260, false},       {"HitEffect", 200, true},
     {"DustRock", 200, true},
 };
 

@@ -56,8 +56,11 @@ const Folder kFolders[] = {
 };
 
 // Folders whose skeleton starts with an animation that plays once and holds its last frame.
-const std::pair<const char*, const char*> kFirstAnimation[] = {
-    {"Altar", "Activate"}, {"Stalactite", "Grow"}, {"Door", "Open"}, {"HitEffect", "Hit"}, {"DustRock", "Dust"}};
+const std::pair<const char*, const char*> kFirstAnimation[] = {{"Altar", "Activate"},
+                                                               {"Stalactite", "Grow"},
+                                                               {"Door", "Open"},
+                                                               {"HitEffect", "Hit"},
+                                                               {"DustRock", "Dust"}};
 
 const char* kSuffixes[] = {"_N", "_NE", "_E", "_SE", "_S", "_SW", "_W", "_NW"};
 
