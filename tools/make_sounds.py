@@ -201,10 +201,10 @@ def freq(midi):
     return 440.0 * 2 ** ((midi - 69) / 12.0)
 
 
-def finish(src, relative, what, effects=(), mp3=False):
+def finish(src, relative, what, effects=(), mp3=False, peak=-1.5):
     path = os.path.join(SOUND, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    tail = ["gain", "-n", "-1.5"]
+    tail = ["gain", "-n", str(peak)]
     if mp3:
         sox(src, "-r", str(RATE), "-c", "1", "-C", "48", path, *effects, *tail)
     else:
@@ -308,6 +308,10 @@ def chords(progression, bpm, instrument=pad, beats=4):
     return cat(bars)
 
 
+# Music and beds play all the time: they peak lower than the effects, which stand out over them.
+LOOP_PEAK = -7.0
+
+
 def loop(relative, what, layers, effects=()):
     """layers: [(path, gain)] of one loop length each; rendered 3 times with the effects, middle copy kept."""
     lengths = []
@@ -321,7 +325,7 @@ def loop(relative, what, layers, effects=()):
     tripled = mixdown([(cat([p, p, p]), g) for p, g in layers])
     wet = fx(tripled, *effects) if effects else tripled
     middle = fx(wet, "trim", "%ds" % n, "%ds" % n)
-    finish(middle, relative, what)
+    finish(middle, relative, what, peak=LOOP_PEAK)
     check_loop(os.path.join(SOUND, relative))
 
 
