@@ -203,6 +203,9 @@ def build_animation(rig, motion):
             timelines["attachment"] = keys
         if timelines:
             out_slots[slot] = timelines
+    if not out_bones and not out_slots:
+        # A still pose still lasts its time: a looping animation of no length would end every frame.
+        out_bones[bones[0]] = {"translate": [{"time": 0.0}, {"time": round(motion.duration, 4)}]}
     result = {}
     if out_slots:
         result["slots"] = out_slots

@@ -116,6 +116,11 @@ TEST(ShippedSkeletonsTest, FoldersLoadWithEveryAnimationGameplayPlays)
             ASSERT_TRUE(animation) << f.name << " lacks " << name;
             EXPECT_GT(animation->mDuration, 0.0f) << name;
         }
+        // A looping animation of no length would report its end on every frame.
+        for (const Animation& animation : data->mAnimations)
+        {
+            EXPECT_GT(animation.mDuration, 0.0f) << f.name << " " << animation.mName;
+        }
         for (const auto& [folder, first] : kFirstAnimation)
         {
             if (std::string(folder) == f.name)
