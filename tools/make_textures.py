@@ -153,7 +153,7 @@ def ground():
     out("72 pixel/Stone_Floor_Dark.png", c.final(), "floor of the final battle", "RGB")
     c = tile(P["stone"], 12, [(P["stone_dark"], 10, (4, 10), 90), (P["stone_light"], 8, (3, 8), 80)])
     for y in (18, 44, 64):
-        c.line([(0, y), (30, y + 3), (72, y - 2)], P["stone_dark"], width=2)
+        c.line([(-4, y), (30, y + 3), (50, y - 2), (76, y)], P["stone_dark"], width=2)
     out("72 pixel/Cliff_Face.png", c.final(), "rock face of the cliffs", "RGB")
     c = tile(P["moss"], 13, [(P["stone"], 8, (6, 12), 200), (P["grass_dark"], 8, (4, 8), 90)])
     out("72 pixel/Cliff_Top.png", c.final(), "top of the cliffs", "RGB")
