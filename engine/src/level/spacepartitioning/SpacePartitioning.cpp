@@ -6,6 +6,7 @@
 #include "level/GameStateManager.h"
 #include "level/editor/EditorObjects.h"
 #include "level/space/SpaceList.h"
+#include "platform/os/FileRead.h"
 #include "serializer/JsonRead.h"
 #include "serializer/SafeName.h"
 
@@ -41,11 +42,11 @@ void BuildInstances(const std::string& name, const nlohmann::json& instances, co
     if (!CheckSafeName(name, "archetype"))
         return;
     const std::string path = "../Resources/Archetypes/" + name + ".json";
-    std::ifstream file(path);
-    if (!file)
+    std::string text;
+    if (!ReadFileOrReport(path, text))
         return;
     nlohmann::json root;
-    if (!ReadRecord(path, [&] { root = nlohmann::json::parse(file); }))
+    if (!ReadRecord(path, [&] { root = nlohmann::json::parse(text); }))
         return;
     const nlohmann::json& record = ArchetypeRecord(root);
     for (const nlohmann::json& instance : instances)
@@ -119,8 +120,8 @@ void SpacePartitioning::ScanGridFolder(Space* space)
 
 void SpacePartitioning::LoadCell(Space* space, const char* path, std::vector<GameObject*>& loaded)
 {
-    std::ifstream file(path);
-    if (!file)
+    std::string text;
+    if (!ReadFileOrReport(path, text))
         return;
     Vec2 origin;
     std::vector<Built> built;
@@ -129,7 +130,13 @@ void SpacePartitioning::LoadCell(Space* space, const char* path, std::vector<Gam
         path,
         [&]
         {
-            const nlohmann::json cell = nlohmann::json::parse(file);
+            const nlohmann::json cell = nlohmann::json::parse(text);
+            if (!cell.is_object())
+            {
+                std::cerr << path << ": not a cell, its root is " << cell.type_name()
+                          << " where an object belongs" << std::endl;
+                return;
+            }
             origin.FromJson(Member(cell, "mCoords"));
             const nlohmann::json& objects = Member(cell, "GameObjects");
             if (!objects.is_null())

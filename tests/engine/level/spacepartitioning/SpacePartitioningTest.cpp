@@ -10,8 +10,10 @@
 #include "serializer/Serializer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 using nlohmann::json;
 
@@ -182,6 +184,36 @@ TEST_F(StreamingTest, BadCellAndArchetypeFilesAreReportedAndTreatedAsMissing)
     EXPECT_EQ(Loaded("MainArea"), std::set<std::string>{"kept"});
     Space* space = mList->GetSpace("MainArea");
     EXPECT_EQ(space->mCells.count(Vec2(0, -2500)), 0u); // nothing of the bad file was filed
+}
+
+// Folders, FIFOs and wrongly rooted files where cells and archetypes belong: each is reported with its path
+// and skipped (a FIFO never blocks), and the good cells still load.
+TEST_F(StreamingTest, CellsAndArchetypesThatAreNoFilesAreReportedAndSkipped)
+{
+    const std::string grid = mRoot.Path().string() + "/Resources/CurrentGame/Grids/Level/MainArea/";
+    std::filesystem::create_directories(grid + "0_0.json");
+    ASSERT_EQ(mkfifo((grid + "0_-2500.json").c_str(), 0600), 0);
+    Write("CurrentGame/Grids/Level/MainArea/-2500_-2500.json", json::array({ObjectRecord("listed", 0, 0)}));
+    std::filesystem::create_directories(mRoot.Path() / "Resources/Archetypes");
+    ASSERT_EQ(mkfifo((mRoot.Path() / "Resources/Archetypes/Pine.json").c_str(), 0600), 0);
+    json instance = {{"mPosition", {{"x", -100}, {"y", 100}}},
+                     {"name", "p"},
+                     {"Tag", 2},
+                     {"mSortingPos", {{"x", 0}, {"y", 0}}}};
+    Write("CurrentGame/Grids/Level/MainArea/-2500_0.json",
+          json({{"mCoords", {{"x", -2500}, {"y", 0}}},
+                {"GameObjects", {ObjectRecord("kept", -100, 100)}},
+                {"Archetypes", {{"Pine", {instance}}}}}));
+
+    testing::internal::CaptureStderr();
+    LoadLevel({"MainArea"}, "MainArea", 0, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* report : {"MainArea/0_0.json: not a regular file (a folder)",
+                               "MainArea/0_-2500.json: not a regular file (a FIFO)",
+                               "MainArea/-2500_-2500.json: not a cell, its root is array",
+                               "../Resources/Archetypes/Pine.json: not a regular file (a FIFO)"})
+        EXPECT_NE(err.find(report), std::string::npos) << report << "\n" << err;
+    EXPECT_EQ(Loaded("MainArea"), std::set<std::string>{"kept"});
 }
 
 TEST_F(StreamingTest, GetCameraFallsBackToAnyCameraAndIsNullWithoutOne)
