@@ -10,8 +10,10 @@
 #include "serializer/Serializer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <sys/stat.h>
 
@@ -214,6 +216,38 @@ TEST_F(StreamingTest, CellsAndArchetypesThatAreNoFilesAreReportedAndSkipped)
                                "../Resources/Archetypes/Pine.json: not a regular file (a FIFO)"})
         EXPECT_NE(err.find(report), std::string::npos) << report << "\n" << err;
     EXPECT_EQ(Loaded("MainArea"), std::set<std::string>{"kept"});
+}
+
+// A camera far out or seeing far: the range stays a bounded block of whole cells whose origins are exact,
+// and streaming around it ends.
+TEST_F(StreamingTest, HugeCameraCoordinatesGiveABoundedRangeOfCells)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        Vec2 mAt;
+        Vec2 mView;
+    } cases[] = {{{1e20f, -1e20f}, {1920, 1080}}, {{0, 0}, {1e9f, 1e9f}},   {{-3e38f, 3e38f}, {3e38f, 3e38f}},
+                 {{inf, -inf}, {inf, nan}},       {{nan, nan}, {100, 100}}, {{2e9f, 0}, {-1e9f, 1e9f}}};
+    WriteCells("MainArea");
+    for (const auto& c : cases)
+    {
+        NewList();
+        LoadLevel({"MainArea"}, "MainArea", 0, 0);
+        Camera()->mOwner->mPosition = c.mAt;
+        Camera()->mViewSize = c.mView;
+        const CellRange range =
+            (*SpacePartitioning::GetInstance())->GetVisibleCells(mList->GetSpace("MainArea"));
+        EXPECT_LE(range.mLastColumn - range.mFirstColumn + 1, CellRange::kMaxCellsPerAxis) << c.mAt;
+        EXPECT_LE(range.mFirstRow - range.mLastRow + 1, CellRange::kMaxCellsPerAxis) << c.mAt;
+        for (int index : {range.mFirstColumn, range.mLastColumn, range.mFirstRow, range.mLastRow})
+            EXPECT_LE(std::abs(index), CellRange::kMaxCellIndex + CellRange::kMaxCellsPerAxis) << c.mAt;
+        EXPECT_EQ(range.mFirst,
+                  Vec2(range.mFirstColumn * Space::CellSize, range.mFirstRow * Space::CellSize));
+        EXPECT_EQ(range.mLast, Vec2(range.mLastColumn * Space::CellSize, range.mLastRow * Space::CellSize));
+        (*SpacePartitioning::GetInstance())->Update();
+    }
 }
 
 TEST_F(StreamingTest, GetCameraFallsBackToAnyCameraAndIsNullWithoutOne)
