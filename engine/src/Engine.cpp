@@ -118,25 +118,23 @@ void LoadingPhase()
     render.DrawCircle({1700.0f, -900.0f}, 100.0f, 30, red, fraction);
 }
 
+// Sound is optional: a machine without a sound device still plays, silently. The sound system opens SDL's
+// audio itself and says once why it could not.
 void SetUpAudio()
 {
     AudioManager& audio = **AudioManager::GetInstance();
-    if (!audio.SetUp())
-        std::cerr << "No sound system; the game runs silently" << std::endl;
+    audio.SetUp();
     audio.StartEmitters();
 }
 
 bool InitSdl()
 {
-    // Sound is optional: a machine without a sound device still plays, silently.
     const Uint32 required = SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO;
     if (SDL_Init(required) != 0)
     {
         std::cerr << "Could not initialise SDL: " << SDL_GetError() << std::endl;
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        std::cerr << "Could not open audio: " << SDL_GetError() << std::endl;
     return true;
 }
 } // namespace
