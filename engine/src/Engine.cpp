@@ -11,7 +11,9 @@
 #include "Window.h"
 #include "audio/AudioManager.h"
 #include "graphics/Camera.h"
+#include "graphics/GLLoader.h"
 #include "graphics/RenderManager.h"
+#include "graphics/ScreenPass.h"
 #include "graphics/particles/ParticleManager.h"
 #include "graphics/spinecomp/SpineDataSaver.h"
 #include "graphics/text/TextManager.h"
@@ -28,7 +30,6 @@
 #include "resourcemanager/ThreadPool.h"
 #include "statemachine/StateManager.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
 #include <iostream>
 
@@ -183,16 +184,22 @@ bool Init(Window& window)
         return false;
     }
     SetSwapInterval(0);
-    glewExperimental = GL_TRUE;
-    const GLenum glew = glewInit();
-    // Under EGL GLEW answers "no GLX display" although every entry point loaded.
-    if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
+    std::string error;
+    if (!LoadOpenGL(error))
     {
-        std::cerr << "Could not initialise GLEW: " << glewGetErrorString(glew) << std::endl;
+        std::cerr << "Could not initialise GLEW: " << error << std::endl;
         return false;
     }
     if (VSYNC)
         SetVSync(true);
+    // Until the loading screen's first frame the window shows the black of its camera and bars, never
+    // whatever the window held (both buffers, whichever the next swap shows).
+    for (int i = 0; i < 2; ++i)
+    {
+        ScreenPass::ApplyWindowViewport(window);
+        ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+        SDL_GL_SwapWindow(window.mHandle);
+    }
 
     (*RenderManager::GetInstance())->Initialize();
     (*PhysicsSystem::GetInstance())->Initialize();
