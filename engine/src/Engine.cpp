@@ -73,27 +73,6 @@ void DeleteDestroyedObjects()
             space->DeleteDestroyedObjects();
 }
 
-// The loading-screen level's one frame inside LoadAll, outside the frame loop.
-void LoadingScreenFrame(const std::string& levelName)
-{
-    CurrentLevelName = levelName;
-    GameStateManager& states = **GameStateManager::GetInstance();
-    if (states.mCurrent == LEVEL_QUIT)
-        return;
-    if (Level* level = states.FindLevel(states.mCurrent))
-        states.mCurrentLevel = level;
-    Level* level = states.mCurrentLevel;
-    if (level == nullptr)
-        return;
-    level->Initialize();
-    (*InputHandler::GetInstance())->Reset();
-    level->Load();
-    InitializeSpaceObjects();
-    UpdateSpacePartitioning();
-    level->Update();
-    level->Render();
-}
-
 void EndLoading()
 {
     (*GameClass::GetInstance())->mbLoading = false;
@@ -211,9 +190,36 @@ bool Init(Window& window)
     (*ParticleManager::GetInstance())->Initialize();
     (*TextManager::GetInstance())->Initialize();
     ActualResourceManager& resources = **ActualResourceManager::GetInstance();
-    resources.SetLoadingScreenFrame(LoadingScreenFrame);
+    resources.SetLoadingScreenFrame(Engine::LoadingScreenFrame);
     resources.LoadAll();
     return true;
+}
+
+void LoadingScreenFrame(const std::string& levelName)
+{
+    CurrentLevelName = levelName;
+    GameStateManager& states = **GameStateManager::GetInstance();
+    if (states.mCurrent == LEVEL_QUIT)
+        return;
+    if (Level* level = states.FindLevel(states.mCurrent))
+        states.mCurrentLevel = level;
+    Level* level = states.mCurrentLevel;
+    if (level == nullptr)
+        return;
+    level->Initialize();
+    (*InputHandler::GetInstance())->Reset();
+    level->Load();
+    InitializeSpaceObjects();
+    UpdateSpacePartitioning();
+    // The visible sets, as a frame of the loop gathers them: without them the cameras draw nothing.
+    if (!(*GameClass::GetInstance())->mbEditorMode)
+        (*RenderManager::GetInstance())->Update();
+    level->Update();
+    level->Render();
+    // The frame loop starts the level afresh; this pass ends as any level does, so nothing of it is lost.
+    level->Free();
+    EventHub::Get().Clear();
+    level->Unload();
 }
 
 void BeginLevel()
