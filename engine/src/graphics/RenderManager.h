@@ -12,7 +12,7 @@
 
 class CameraComp;
 class GameObject;
-class FrameBuffer;
+struct FrameBuffer;
 class IComp;
 class ShaderProgram;
 class Space;
