@@ -14,9 +14,13 @@
 //                  uniform uploads (uniforms also on their own)
 //   queries        uniform-location lookups and state reads
 //   passes         full-window passes: clears of the whole window and full-window screen quads
+// and the CPU time per frame of all the process's threads (world_cpu_ms, limit_cpu_ms; the rasteriser's
+// threads spin part of it away waiting) and of the main thread in the world frame (main_cpu_ms: the engine,
+// the driver's binning and the copy of the swap).
 #include "GameClass.h"
 #include "Window.h"
 #include "common/ShippedWorld.h"
+#include "graphics/FrameBuffer.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ScreenPass.h"
 #include "graphics/ShaderProgram.h"
@@ -30,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dlfcn.h>
 #include <vector>
 
@@ -97,6 +102,26 @@ template <typename T> T Real(const char* name)
 {
     return reinterpret_cast<T>(dlsym(RTLD_NEXT, name));
 }
+
+void OnClear()
+{
+    if (!gScissorOn || CoversWindow(gScissor))
+        ++gCounts.mPasses;
+}
+
+void OnEnable(GLenum cap, bool on)
+{
+    if (cap == GL_SCISSOR_TEST)
+        gScissorOn = on;
+}
+
+void Record(GLint box[4], GLint x, GLint y, GLsizei w, GLsizei h)
+{
+    box[0] = x;
+    box[1] = y;
+    box[2] = w;
+    box[3] = h;
+}
 } // namespace
 
 // The OpenGL 1.1 entry points are plain library symbols: the engine, linked statically into this program,
@@ -104,19 +129,20 @@ template <typename T> T Real(const char* name)
 #define COUNTED(kind, name, params, args, before)                                                            \
     extern "C" void name params                                                                              \
     {                                                                                                        \
-        static auto real = Real<void(*) params>(#name);                                                      \
+        using Entry = void(*) params;                                                                        \
+        static const Entry real = Real<Entry>(#name);                                                        \
         before;                                                                                              \
         Count(kind);                                                                                         \
         real args;                                                                                           \
     }
 
+// clang-format off
 COUNTED(Kind::Draw, glDrawElements, (GLenum m, GLsizei c, GLenum t, const void* i), (m, c, t, i), )
 COUNTED(Kind::Draw, glDrawArrays, (GLenum m, GLint f, GLsizei c), (m, f, c), )
-COUNTED(Kind::Other, glClear, (GLbitfield mask), (mask),
-        if (!gScissorOn || CoversWindow(gScissor))++ gCounts.mPasses)
+COUNTED(Kind::Other, glClear, (GLbitfield mask), (mask), OnClear())
 COUNTED(Kind::State, glBindTexture, (GLenum t, GLuint id), (t, id), )
-COUNTED(Kind::State, glEnable, (GLenum cap), (cap), if (cap == GL_SCISSOR_TEST) gScissorOn = true)
-COUNTED(Kind::State, glDisable, (GLenum cap), (cap), if (cap == GL_SCISSOR_TEST) gScissorOn = false)
+COUNTED(Kind::State, glEnable, (GLenum cap), (cap), OnEnable(cap, true))
+COUNTED(Kind::State, glDisable, (GLenum cap), (cap), OnEnable(cap, false))
 COUNTED(Kind::State, glBlendFunc, (GLenum s, GLenum d), (s, d), )
 COUNTED(Kind::State, glDepthFunc, (GLenum f), (f), )
 COUNTED(Kind::State, glStencilFunc, (GLenum f, GLint r, GLuint m), (f, r, m), )
@@ -124,11 +150,10 @@ COUNTED(Kind::State, glStencilMask, (GLuint m), (m), )
 COUNTED(Kind::State, glStencilOp, (GLenum a, GLenum b, GLenum c), (a, b, c), )
 COUNTED(Kind::State, glClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a), )
 COUNTED(Kind::State, glClearStencil, (GLint s), (s), )
-COUNTED(Kind::State, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h), gViewport[0] = x;
-        gViewport[1] = y; gViewport[2] = w; gViewport[3] = h)
-COUNTED(Kind::State, glScissor, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h), gScissor[0] = x;
-        gScissor[1] = y; gScissor[2] = w; gScissor[3] = h)
+COUNTED(Kind::State, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h), Record(gViewport, x, y, w, h))
+COUNTED(Kind::State, glScissor, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h), Record(gScissor, x, y, w, h))
 COUNTED(Kind::Query, glGetIntegerv, (GLenum p, GLint* v), (p, v), )
+// clang-format on
 
 extern "C" GLboolean glIsEnabled(GLenum cap)
 {
@@ -229,6 +254,15 @@ Context* Open()
     return context;
 }
 
+// CPU time of every thread of the process: the rasteriser's threads included, and untouched by how much of
+// the machine the other processes take.
+double CpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -237,7 +271,8 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The floor under any frame of this window: one clear, one full-window textured quad, the swap.
+// The floor under any frame of this window: one clear, one full-window textured quad (texel for texel and
+// with no depth or stencil test, the fastest way there is to fill the window from a texture), the swap.
 void LimitFrame(Context& context, unsigned texture)
 {
     const Window& window = *(*GameClass::GetInstance())->mWindow;
@@ -245,7 +280,10 @@ void LimitFrame(Context& context, unsigned texture)
     ScreenPass::ApplyWindowViewport(window);
     ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
     ScreenPass::SetBlending(false);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
     (*RenderManager::GetInstance())->DrawScreenQuad(texture);
+    glEnable(GL_STENCIL_TEST);
     ScreenPass::SetBlending(true);
     SDL_GL_SwapWindow(context.mWindow);
     glFinish();
@@ -268,23 +306,41 @@ void BM_WorldFrame(benchmark::State& state)
         SDL_GL_SwapWindow(context->mWindow);
     }
     glFinish();
-    const unsigned texture = context->mWorld.Spaces()->mFrameBuffer.mColorTexture;
+    // The limit's quad shows a window-sized picture of its own, so nothing of the world's targets is shared.
+    FrameBuffer source;
+    source.Bind(kWidth, kHeight);
+    glClearColor(0.2f, 0.4f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const unsigned texture = source.mColorTexture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
     std::vector<double> world;
     std::vector<double> limit;
+    double mainCpu = 0.0;
+    double worldCpu = 0.0;
+    double limitCpu = 0.0;
     Counts perWorld;
     Counts perLimit;
     for (auto _ : state)
     {
         const Counts before = gCounts;
+        const double c0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double m0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const Clock::time_point t0 = Clock::now();
         context->mWorld.Frame(kDt);
         SDL_GL_SwapWindow(context->mWindow);
         glFinish();
         const Clock::time_point t1 = Clock::now();
+        const double c1 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        mainCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - m0;
         const Counts middle = gCounts;
         LimitFrame(*context, texture);
         const Clock::time_point t2 = Clock::now();
+        const double c2 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        worldCpu += c1 - c0;
+        limitCpu += c2 - c1;
         const double w = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(w);
         world.push_back(w * 1e3);
@@ -296,11 +352,16 @@ void BM_WorldFrame(benchmark::State& state)
                     gCounts.mUniforms - middle.mUniforms, gCounts.mQueries - middle.mQueries,
                     gCounts.mPasses - middle.mPasses};
     }
+    source.Delete();
     const double worldMs = Median(world);
     const double limitMs = Median(limit);
     state.counters["world_ms"] = worldMs;
     state.counters["limit_ms"] = limitMs;
     state.counters["ratio"] = limitMs > 0.0 ? worldMs / limitMs : 0.0;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["main_cpu_ms"] = mainCpu / n * 1e3;
+    state.counters["world_cpu_ms"] = worldCpu / n * 1e3;
+    state.counters["limit_cpu_ms"] = limitCpu / n * 1e3;
     state.counters["draws"] = static_cast<double>(perWorld.mDraws);
     state.counters["state_changes"] = static_cast<double>(perWorld.mStates);
     state.counters["uniforms"] = static_cast<double>(perWorld.mUniforms);

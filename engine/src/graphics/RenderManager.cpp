@@ -94,6 +94,12 @@ bool RenderManager::Initialize()
     glEnable(GL_LINE_SMOOTH);
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     mColorEditFlags = 0xa0208;
+    if (mTexelSampler == 0)
+    {
+        glGenSamplers(1, &mTexelSampler);
+        glSamplerParameteri(mTexelSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(mTexelSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     CHECK_GL();
     return true;
 }
@@ -104,6 +110,11 @@ void RenderManager::DeletePrograms()
     if (mQuadProgram == nullptr)
         return;
     ShaderProgram::UseNone();
+    if (mTexelSampler != 0)
+    {
+        glDeleteSamplers(1, &mTexelSampler);
+        mTexelSampler = 0;
+    }
     for (ShaderProgram** program :
          {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram, &mOutlineProgram})
     {
@@ -146,6 +157,7 @@ void RenderManager::RemoveCamera(Space* space, CameraComp* camera)
 
 void RenderManager::ForgetSpace(Space* space)
 {
+    mPicture = nullptr;
     mRenderables.erase(space);
     mVisibleRenderables.erase(space);
     mCameras.erase(space);
@@ -156,6 +168,7 @@ void RenderManager::ForgetSpace(Space* space)
 
 void RenderManager::ClearRegistrations()
 {
+    mPicture = nullptr;
     mRenderables.clear();
     mCameras.clear();
     mVisibleRenderables.clear();

@@ -53,7 +53,7 @@ public:
     // Refills the visible sets from the cells around each space's camera.
     void Update() override;
     void UpdateRenderables();
-    // Deletes the five programs (context still current).
+    // Deletes the five programs and the sampler (context still current).
     void DeletePrograms();
 
     // Registration: components remember the space they registered under and leave by it.
@@ -84,9 +84,13 @@ public:
     void DrawSpaces(SpaceList* spaces);
     void DrawSpace(Space* space);
     void DrawCamera(const CellVectors& cells, CameraComp* camera);
+    // The camera's viewport (fractions of the window) and, when it cleans, its clear.
+    void ApplyCameraViewport(const CameraComp& camera);
     void SetViewMatrix(const Mat4& matrix);
     void DrawSorted(Space* space);
-    void DrawScreenQuad(unsigned texture);
+    // texelForTexel: the viewport has the texture's own size, so each pixel takes its texel as it is; it is
+    // then sampled nearest, which software rasterisers copy far faster, for the same picture.
+    void DrawScreenQuad(unsigned texture, bool texelForTexel = false);
     void DrawEditor();
     // Draws one uploaded skeleton batch over its owner's transform (scale / 200 times relativeSize, moved by
     // offset); a null texture draws with texture 0.
@@ -128,6 +132,10 @@ public:
     void DrawOutlinedTargets(Space* space);
     // The targets again, with the outline program, wherever an emitter marked the stencil.
     void DrawOutlinePass(Space* space);
+    // A visible Shadow of the space would draw in its shadow pass.
+    bool ShadowsToDraw(Space* space) const;
+    // A visible GetOutlined of the space has a target.
+    bool HasOutlinedTargets(Space* space) const;
     CellMap mVisibleShadows;
     CellMap mVisibleShadowEmitters;
     CellMap mVisibleOutlined;
@@ -151,6 +159,9 @@ public:
     unsigned mBlendDst = 0;
     int mColorEditFlags = 0;
     Color& mGeneralShadowColor;
+    // The target holding the level's picture after DrawSpaces (the last composited space's, or the level's
+    // own when no space composites); null before and without a level.
+    FrameBuffer* mPicture = nullptr;
 
 private:
     // Renderable type keys of the visible sets, in gathering order.
@@ -158,6 +169,8 @@ private:
     // Per-type scratch maps of Update, kept so a frame allocates nothing once warm.
     std::vector<CellMap> mGathered;
     bool mbReportedMissingProgram = false;
+    // Nearest sampling for texel-for-texel screen quads.
+    unsigned mTexelSampler = 0;
 };
 
 // The blend equation and factors of a space blend mode ("Normal", "Add", "Mult"); false for other modes.
