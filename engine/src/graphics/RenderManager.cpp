@@ -157,7 +157,6 @@ void RenderManager::RemoveCamera(Space* space, CameraComp* camera)
 
 void RenderManager::ForgetSpace(Space* space)
 {
-    mPicture = nullptr;
     mRenderables.erase(space);
     mVisibleRenderables.erase(space);
     mCameras.erase(space);
@@ -168,7 +167,6 @@ void RenderManager::ForgetSpace(Space* space)
 
 void RenderManager::ClearRegistrations()
 {
-    mPicture = nullptr;
     mRenderables.clear();
     mCameras.clear();
     mVisibleRenderables.clear();

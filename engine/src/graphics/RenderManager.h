@@ -81,7 +81,9 @@ public:
     bool UseProgram(ShaderProgram* program);
 
     // Draw passes.
-    void DrawSpaces(SpaceList* spaces);
+    // All spaces and the composite; returns the target that holds the level's picture (the last composited
+    // space's, or the level's own when no space composites), null without a level.
+    FrameBuffer* DrawSpaces(SpaceList* spaces);
     void DrawSpace(Space* space);
     void DrawCamera(const CellVectors& cells, CameraComp* camera);
     // The camera's viewport (fractions of the window) and, when it cleans, its clear.
@@ -159,9 +161,6 @@ public:
     unsigned mBlendDst = 0;
     int mColorEditFlags = 0;
     Color& mGeneralShadowColor;
-    // The target holding the level's picture after DrawSpaces (the last composited space's, or the level's
-    // own when no space composites); null before and without a level.
-    FrameBuffer* mPicture = nullptr;
 
 private:
     // Renderable type keys of the visible sets, in gathering order.

@@ -79,11 +79,10 @@ void RenderManager::Update()
         }
 }
 
-void RenderManager::DrawSpaces(SpaceList* spaces)
+FrameBuffer* RenderManager::DrawSpaces(SpaceList* spaces)
 {
-    mPicture = nullptr;
     if (spaces == nullptr)
-        return;
+        return nullptr;
     const Window& window = *(*GameClass::GetInstance())->mWindow;
     glEnable(GL_DEPTH_TEST);
     Space* last = nullptr;
@@ -98,18 +97,17 @@ void RenderManager::DrawSpaces(SpaceList* spaces)
     // The composite copies every space's picture over the whole level target with blending off, so each one
     // replaces everything before it, the white clear included: the level's picture is the last composited
     // space's own, which is presented as it is, without the copy.
-    if (last != nullptr)
-        mPicture = &last->mFrameBuffer;
-    else
+    FrameBuffer* picture = last != nullptr ? &last->mFrameBuffer : &spaces->mFrameBuffer;
+    if (last == nullptr)
     {
         BindFrameBuffer(&spaces->mFrameBuffer);
         // Cleared even when no space has a framebuffer of its own, so the level picture never shows stale
         // or undefined contents.
         ScreenPass::ApplyWindowViewport(window);
         ScreenPass::Clear(1.0f, 1.0f, 1.0f, 1.0f);
-        mPicture = &spaces->mFrameBuffer;
     }
     glEnable(GL_BLEND);
+    return picture;
 }
 
 void RenderManager::DrawSpace(Space* space)
@@ -211,13 +209,13 @@ void RenderManager::FlushDebugLines(CameraComp* camera)
 void RenderManager::PresentGameFrame(SpaceList* spaces)
 {
     const Window& window = *(*GameClass::GetInstance())->mWindow;
-    DrawSpaces(spaces);
+    const FrameBuffer* picture = DrawSpaces(spaces);
     ScreenPass::BindDefaultFramebuffer();
     const Viewport::Pixels box = window.mLetterbox.ToPixels(window.mWidth, window.mHeight);
     const bool fillsWindow = box.x <= 0 && box.y <= 0 && box.x + box.w >= static_cast<int>(window.mWidth) &&
                              box.y + box.h >= static_cast<int>(window.mHeight);
     // The picture goes in with blending off: where it covers the whole window, no clear would show.
-    if (mPicture == nullptr || !fillsWindow)
+    if (picture == nullptr || !fillsWindow)
     {
         ScreenPass::ApplyWindowViewport(window);
         ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
@@ -226,9 +224,9 @@ void RenderManager::PresentGameFrame(SpaceList* spaces)
     ScreenPass::ApplyLetterbox(window);
     // Nothing reads the window's stencil: the picture is copied without the test.
     glDisable(GL_STENCIL_TEST);
-    if (mPicture != nullptr)
-        DrawScreenQuad(mPicture->mColorTexture, box.w == static_cast<int>(mPicture->mWidth) &&
-                                                    box.h == static_cast<int>(mPicture->mHeight));
+    if (picture != nullptr)
+        DrawScreenQuad(picture->mColorTexture, box.w == static_cast<int>(picture->mWidth) &&
+                                                   box.h == static_cast<int>(picture->mHeight));
     glEnable(GL_STENCIL_TEST);
     for (auto& [space, cameras] : mCameras)
         for (CameraComp* camera : cameras)
