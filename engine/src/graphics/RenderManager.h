@@ -3,6 +3,7 @@
 #include "ISystem.h"
 #include "Singleton.h"
 #include "graphics/Model.h"
+#include "graphics/SpriteBatch.h"
 #include "math/Color.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"
@@ -168,6 +169,8 @@ private:
     // Per-type scratch maps of Update, kept so a frame allocates nothing once warm.
     std::vector<CellMap> mGathered;
     bool mbReportedMissingProgram = false;
+    // The plain sprites of a camera pass, drawn together while they share texture, program and stencil use.
+    SpriteBatch mSpriteBatch;
     // Nearest sampling for texel-for-texel screen quads.
     unsigned mTexelSampler = 0;
 };

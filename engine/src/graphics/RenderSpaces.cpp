@@ -11,6 +11,7 @@
 #include "graphics/GLCheck.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ScreenPass.h"
+#include "graphics/Sprite.h"
 #include "graphics/Viewport.h"
 #include "graphics/particles/ParticleManager.h"
 #include "graphics/renderable.h"
@@ -192,9 +193,19 @@ void RenderManager::DrawCamera(const CellVectors& cells, CameraComp* camera)
         {
             if (component == nullptr || component->GetOwner() == nullptr)
                 continue;
-            static_cast<renderable*>(component)->Submit();
+            auto* drawable = static_cast<renderable*>(component);
+            // Submit makes the program current and draws at once what the batch takes.
+            if (auto* sprite = dynamic_cast<Sprite*>(drawable);
+                sprite != nullptr && SpriteBatch::Accepts(*sprite, *this))
+            {
+                mSpriteBatch.Add(*sprite);
+                continue;
+            }
+            mSpriteBatch.Flush();
+            drawable->Submit();
             CHECK_GL();
         }
+    mSpriteBatch.Flush();
     DrawSorted(camera->mRegisteredSpace);
     ParticleManager& particles = **ParticleManager::GetInstance();
     if (!particles.mDrawQueue.empty())
