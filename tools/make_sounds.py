@@ -112,6 +112,15 @@ def shipped(rng):
     write_wav(os.path.join(SOUND, "Environment", "HitSoft.wav"), noise(0.15, rate, 0.6, rng, 30.0), rate)
     write_mp3(os.path.join(SOUND, "Environment", "WoodBreak.mp3"),
               mix(noise(0.3, rate, 0.7, rng, 15.0), tone(140, 0.3, rate, 0.3, 0.01, 0.8)), rate)
+    menu_sounds()
+
+
+def menu_sounds():
+    """The menu cursor's move tick and its press (also a back and a knob release)."""
+    rate = 11025
+    write_wav(os.path.join(SOUND, "SFX", "Menu1.wav"), tone(880, 0.06, rate, 0.35, 0.05, 0.6), rate)
+    write_wav(os.path.join(SOUND, "SFX", "Menu2.wav"),
+              concat(tone(523, 0.07, rate, 0.4, 0.05, 0.3), tone(784, 0.1, rate, 0.4, 0.02, 0.6)), rate)
 
 
 def fixtures():

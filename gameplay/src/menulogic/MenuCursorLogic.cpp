@@ -372,10 +372,15 @@ void MenuCursorLogic::Update()
             mCurrentBox->RunFunction();
         if (menus.mbMenuClosed)
             return;
-        // The pressed box may have handed the selection to another box (a sub-menu opened).
+        // The pressed box lets go of its pressed look; it may have handed the selection to another box (a
+        // sub-menu opened), which keeps the colour the function gave it.
         if (pressed != nullptr)
+        {
             if (Sprite* outline = pressed->OutlineSprite())
                 outline->mTexture = mButtonTexture;
+            if (pressed == mCurrentBox)
+                pressed->SetTextColor(MenuColors::kSelected);
+        }
         mPressTimer = 0.0f;
         mOwner->mRotation = 0.0f;
         return;

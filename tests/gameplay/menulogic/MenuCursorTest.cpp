@@ -120,6 +120,7 @@ TEST_F(MenuCursorTest, ConfirmRunsTheFunctionAfterTheDelay)
         Frame();
         EXPECT_TRUE(SpriteOf("Controller")->mbVisible);
         EXPECT_EQ(SpriteOf("OutB0")->GetTextureName(), MenuTextures::kButton);
+        EXPECT_EQ(TextOf("B0")->mTextColor, MenuColors::kSelected);
         EXPECT_FLOAT_EQ(Find("Cursor")->mRotation, 0.0f);
     }
 }
