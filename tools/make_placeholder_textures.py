@@ -314,7 +314,7 @@ def menu_textures():
     heading.text(225, 22, "SETTINGS", 8, GOLD + (255,), (40, 25, 10, 255))
     heading.write("Menu/Settings_Title.png")
 
-    pause = Canvas(480, 270, (40, 30, 22, 235))
+    pause = Canvas(480, 270, (40, 30, 22, 245))
     pause.frame(0, 0, 480, 270, 3, GOLD + (255,))
     pause.text(240, 16, "PAUSED", 4, GOLD + (255,))
     pause.write("HUD/Pause_Panel.png")

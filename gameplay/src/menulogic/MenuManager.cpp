@@ -223,14 +223,12 @@ MenuBoxLogic* MenuManager::LinkBoxes()
 
 void MenuManager::TogglePauseMenu()
 {
-    // The pause menu opens with the menu no longer closed. The game's music volume is the one of the end of
-    // the last frame, before whatever the opening input did to it; the music then plays dimmed, once.
+    // The pause menu opens with the menu no longer closed, and its opener has dimmed the music: the game's
+    // music volume is kept until the pause ends, whatever is pressed meanwhile.
     if (!mbMenuClosed && !mbPauseVolumeStored)
     {
-        AudioManager& audio = **AudioManager::GetInstance();
-        mPauseMusicVolume = Clamp01(mbGameMusicVolumeKnown ? mGameMusicVolume : audio.mMusicVolume);
+        mPauseMusicVolume = Clamp01((*AudioManager::GetInstance())->mMusicVolume * kPauseMusicDivisor);
         mbPauseVolumeStored = true;
-        audio.mMusicVolume = mPauseMusicVolume / kPauseMusicDivisor;
     }
     // Without a starting box the box the opener chose stays current.
     MenuBoxLogic* start = LinkBoxes();
@@ -265,18 +263,6 @@ void MenuManager::TogglePauseMenu()
     HideText("ExitYes");
     HideText("ExitNo");
     HideLanguageSubMenu();
-}
-
-void MenuManager::EndFrame()
-{
-    mbHandledThisFrame = false;
-    if (mbPauseVolumeStored)
-        return;
-    if (const AudioManager* audio = AudioManager::Existing())
-    {
-        mGameMusicVolume = audio->mMusicVolume;
-        mbGameMusicVolumeKnown = true;
-    }
 }
 
 void MenuManager::AddBox(MenuBoxLogic* box)

@@ -76,7 +76,7 @@ public:
     // The frame loop's menu pass: the cursor, then the title logic, unless a menu took this frame's input.
     void UpdateMenus();
     // End of every frame: no menu has taken the next frame's input yet.
-    void EndFrame();
+    void EndFrame() { mbHandledThisFrame = false; }
 
     // Links every box and knob to its neighbours and returns the starting box, or null.
     MenuBoxLogic* LinkBoxes();
@@ -141,7 +141,4 @@ private:
     // The game's music volume while the pause menu dims it.
     bool mbPauseVolumeStored = false;
     float mPauseMusicVolume = 0.0f;
-    // The music volume at the end of the last frame outside the pause.
-    bool mbGameMusicVolumeKnown = false;
-    float mGameMusicVolume = 0.0f;
 };

@@ -138,7 +138,7 @@ TEST_F(MenuManagerTest, PauseOpensDimmedAndEveryWayOfClosingRestoresTheMusic)
         EXPECT_FLOAT_EQ(Audio().mMusicVolume, 0.12f);
         EXPECT_FLOAT_EQ(Menus().ChannelVolume(kVolumeMusic), 0.6f) << "the menus show the game's volume";
         way.mClose();
-        EXPECT_EQ(Audio().mMusicVolume, 0.6f);
+        EXPECT_FLOAT_EQ(Audio().mMusicVolume, 0.6f);
         EXPECT_FALSE(Menus().IsPauseVolumeStored());
     }
 }
