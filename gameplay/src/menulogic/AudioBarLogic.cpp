@@ -2,22 +2,14 @@
 
 #include "GameObject.h"
 #include "menulogic/MenuCursorLogic.h"
+#include "menulogic/MenuFields.h"
 #include "menulogic/MenuManager.h"
 #include "menulogic/MenuObjects.h"
-#include "serializer/JsonRead.h"
+#include "serializer/FieldTable.h"
 
 #include <algorithm>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
-
-namespace
-{
-std::string ReadName(const nlohmann::json& record, const char* key)
-{
-    std::string name = Member(record, key).get<std::string>();
-    return name.empty() ? std::string("None") : name;
-}
-} // namespace
 
 AudioBarLogic::~AudioBarLogic()
 {
@@ -75,53 +67,27 @@ void AudioBarLogic::UpdateKnob()
     MenuObjects::MoveTo(mOwner, Vec2(PositionOf(v), mOwner->mPosition.y));
 }
 
-void AudioBarLogic::FromJson(const nlohmann::json& record)
+const IFieldTable* AudioBarLogic::GetFieldTable() const
 {
-    mMusicType = ReadInt(record, "mMusicType");
-    mRange = ReadFloat(record, "mRange");
-    mXOffset = ReadFloat(record, "mXOffset");
-    mDown = ReadName(record, "mDown");
-    mUp = ReadName(record, "mUp");
-}
-
-void AudioBarLogic::ToJson(nlohmann::json& record)
-{
-    WriteTypeTag(record);
-    record["mMusicType"] = mMusicType;
-    record["mRange"] = mRange;
-    record["mXOffset"] = mXOffset;
-    record["mDown"] = mDown;
-    record["mUp"] = mUp;
-}
-
-void AudioBarLogic::CopyFrom(IComp* other)
-{
-    auto* source = dynamic_cast<AudioBarLogic*>(other);
-    if (source == nullptr)
-        return;
-    mMusicType = source->mMusicType;
-    mRange = source->mRange;
-    mXOffset = source->mXOffset;
-    mUp = source->mUp;
-    mDown = source->mDown;
-}
-
-bool AudioBarLogic::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<AudioBarLogic*>(other);
-    return o != nullptr && o->mMusicType == mMusicType && o->mRange == mRange && o->mXOffset == mXOffset &&
-           o->mUp == mUp && o->mDown == mDown;
+    using F = Field<AudioBarLogic>;
+    using B = AudioBarLogic;
+    static const FieldTable<AudioBarLogic> table{
+        F("mXOffset", &B::mXOffset).Label("X value in 50%").Drag(1.0f),
+        F("mRange", &B::mRange).Label("Range").Drag(1.0f),
+        F("mMusicType", &B::mMusicType)
+            .EditWith([](B& b)
+                      { return ImGui::Combo("Music Type", &b.mMusicType, "Global\0Background\0SFX\0"); }),
+        F("mUp", &MenuBoxLogic::mUp)
+            .Label("Up Box")
+            .ReadWith([](B& b, const nlohmann::json& r) { b.mUp = MenuFields::ReadName(r, "mUp"); }),
+        F("mDown", &MenuBoxLogic::mDown)
+            .Label("Down Box")
+            .ReadWith([](B& b, const nlohmann::json& r) { b.mDown = MenuFields::ReadName(r, "mDown"); }),
+    };
+    return &table;
 }
 
 bool AudioBarLogic::Edit()
 {
-    const HeaderState header = BeginEditHeader("AudioBar");
-    if (header != HeaderState::Open)
-        return header == HeaderState::Removed;
-    bool changed = ImGui::DragFloat("X value in 50%", &mXOffset, 1.0f, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::DragFloat("Range", &mRange, 1.0f, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::Combo("Music Type", &mMusicType, "Global\0Background\0SFX\0");
-    changed |= EditNeighbourFields(false);
-    EndEditHeader();
-    return changed;
+    return EditFields("AudioBar");
 }

@@ -15,10 +15,8 @@ public:
     void Initialize() override;
     void Shutdown() override;
     bool Edit() override;
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override;
+    // Its own fields only: a knob's record holds none of a plain box's.
+    const IFieldTable* GetFieldTable() const override;
 
     // Puts the cursor in knob mode for this channel; the text colour is left alone.
     void OnSelect() override;

@@ -5,15 +5,16 @@
 #include "Window.h"
 #include "graphics/Sprite.h"
 #include "graphics/text/TextComp.h"
+#include "menulogic/MenuFields.h"
 #include "menulogic/MenuManager.h"
 #include "menulogic/MenuObjects.h"
 #include "platform/os/Assert.h"
-#include "serializer/JsonRead.h"
+#include "serializer/FieldTable.h"
 
 #include <cstring>
 #include <imgui.h>
 #include <iostream>
-#include <nlohmann/json.hpp>
+#include <typeinfo>
 
 namespace
 {
@@ -25,31 +26,70 @@ bool InEditor()
     return (*GameClass::GetInstance())->mbEditorMode;
 }
 
-// A neighbour name as read: required, and the empty name means "None".
-std::string ReadName(const nlohmann::json& record, const char* key)
-{
-    std::string name = Member(record, key).get<std::string>();
-    return name.empty() ? std::string("None") : name;
-}
-
 bool EndsWith(const std::string& text, const char* suffix)
 {
     const size_t n = std::strlen(suffix);
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
-// A text field for an object name; the buffer holds any name a level designer would type.
-bool NameField(const char* label, std::string& name)
+// Kept as read, so saving writes back what the file said; confirming such a box does nothing.
+void ReadFunctionNumber(MenuBoxLogic& box, const nlohmann::json& record)
 {
-    char buffer[64];
-    std::strncpy(buffer, name.c_str(), sizeof(buffer) - 1);
-    buffer[sizeof(buffer) - 1] = '\0';
-    if (!ImGui::InputText(label, buffer, sizeof(buffer)))
-        return false;
-    name = buffer;
-    return true;
+    box.mFunctionNum = ReadInt(record, "mFunctionNum");
+    if (!MenuManager::IsFunctionNumber(box.mFunctionNum))
+        std::cerr << "MenuBoxLogic of \""
+                  << (box.GetOwner() != nullptr ? box.GetOwner()->mName : std::string())
+                  << "\": mFunctionNum " << box.mFunctionNum << " names no menu function (0 to "
+                  << kMenuFunctionCount - 1 << "); the box does nothing when confirmed" << std::endl;
+}
+
+bool EditFunction(MenuBoxLogic& box)
+{
+    ImGui::Text("Function");
+    const char* names = (*MenuManager::GetInstance())->mFunctionNames;
+    return names != nullptr && ImGui::Combo("##Function", &box.mFunctionNum, names);
+}
+
+bool EditOuter(MenuBoxLogic& box)
+{
+    ImGui::Text("Back Box");
+    return MenuFields::EditName("Outer Box", box.mOuter);
 }
 } // namespace
+
+const IFieldTable* MenuBoxLogic::GetFieldTable() const
+{
+    using F = Field<MenuBoxLogic>;
+    using B = MenuBoxLogic;
+    static const FieldTable<MenuBoxLogic> table{
+        F("mActive", &B::mActive).Label("Starting box"),
+        // Optional; at run time the state lives in mbOn, so this stays what the file said.
+        F("mOnOff", &B::mOnOff).Label("On/Off box").Optional(),
+        F("mLeft", &B::mLeft)
+            .Label("Left Box")
+            .ReadWith([](B& b, const nlohmann::json& r) { b.mLeft = MenuFields::ReadName(r, "mLeft"); }),
+        F("mRight", &B::mRight)
+            .Label("Right Box")
+            .ReadWith([](B& b, const nlohmann::json& r) { b.mRight = MenuFields::ReadName(r, "mRight"); }),
+        F("mUp", &B::mUp)
+            .Label("Up Box")
+            .ReadWith([](B& b, const nlohmann::json& r) { b.mUp = MenuFields::ReadName(r, "mUp"); }),
+        F("mDown", &B::mDown)
+            .Label("Down Box")
+            .ReadWith([](B& b, const nlohmann::json& r) { b.mDown = MenuFields::ReadName(r, "mDown"); }),
+        F("mOuter", &B::mOuter)
+            .Optional()
+            .ReadWith(
+                [](B& b, const nlohmann::json& r)
+                {
+                    if (r.contains("mOuter"))
+                        b.mOuter = MenuFields::ReadName(r, "mOuter");
+                })
+            .EditWith(&EditOuter),
+        F("mFunctionNum", &B::mFunctionNum).ReadWith(&ReadFunctionNumber).EditWith(&EditFunction),
+    };
+    return &table;
+}
 
 MenuBoxLogic::MenuBoxLogic(const MenuBoxLogic& other)
     : TComp<MenuBoxLogic, IComp>(other), mActive(other.mActive), mLeft(other.mLeft), mRight(other.mRight),
@@ -64,6 +104,16 @@ MenuBoxLogic::~MenuBoxLogic()
         menus->RemoveBox(this);
 }
 
+bool MenuBoxLogic::Edit()
+{
+    return EditFields("MenuBox");
+}
+
+bool MenuBoxLogic::Equals(IComp* other)
+{
+    return other != nullptr && typeid(*other) == typeid(*this) && FieldsEqual(*other);
+}
+
 TextComp* MenuBoxLogic::Text() const
 {
     return MenuObjects::TextOf(mOwner);
@@ -71,7 +121,7 @@ TextComp* MenuBoxLogic::Text() const
 
 Sprite* MenuBoxLogic::OutlineSprite() const
 {
-    return MenuObjects::SpriteOf(mOuterObject);
+    return MenuObjects::SpriteOf(Outline());
 }
 
 void MenuBoxLogic::SetTextColor(const Color& color) const
@@ -136,15 +186,17 @@ void MenuBoxLogic::OnDeselect()
     SetTextColor(MenuColors::kUnselected);
 }
 
-MenuBoxLogic* MenuBoxLogic::FindBox(const std::string& name, const char* assertion)
+ObjectHandle MenuBoxLogic::FindBox(const std::string& name, const char* assertion)
 {
     if (IsNone(name))
-        return nullptr;
+        return ObjectHandle();
     GameObject* object = MenuObjects::Find(name.c_str());
-    MenuBoxLogic* box = object != nullptr ? object->GetComponent<MenuBoxLogic>() : nullptr;
-    if (box == nullptr)
+    if (object == nullptr || object->GetComponent<MenuBoxLogic>() == nullptr)
+    {
         AssertFailed(assertion, __FILE__, __LINE__);
-    return box;
+        return ObjectHandle();
+    }
+    return object->GetHandle();
 }
 
 void MenuBoxLogic::LinkNeighbours()
@@ -153,16 +205,10 @@ void MenuBoxLogic::LinkNeighbours()
     mRightBox = FindBox(mRight, "mRight != nullptr");
     mUpBox = FindBox(mUp, "mUp != nullptr");
     mDownBox = FindBox(mDown, "mDown != nullptr");
-    mOuterObject = IsNone(mOuter) ? nullptr : MenuObjects::Find(mOuter.c_str());
-    if (mOuterObject != nullptr && mOwner != nullptr)
-        MenuObjects::MoveTo(mOuterObject, mOwner->mPosition);
-}
-
-void MenuBoxLogic::Unlink(const MenuBoxLogic* box)
-{
-    for (MenuBoxLogic** link : {&mLeftBox, &mRightBox, &mUpBox, &mDownBox})
-        if (*link == box)
-            *link = nullptr;
+    GameObject* outline = IsNone(mOuter) ? nullptr : MenuObjects::Find(mOuter.c_str());
+    mOuterObject = outline != nullptr ? outline->GetHandle() : ObjectHandle();
+    if (outline != nullptr && mOwner != nullptr)
+        MenuObjects::MoveTo(outline, mOwner->mPosition);
 }
 
 void MenuBoxLogic::RunFunction() const
@@ -176,90 +222,4 @@ void MenuBoxLogic::TurnChannelBackOn()
         text->mDisplayText = mSavedText + kOn;
     mSavedVolume = 0.0f;
     mbOn = true;
-}
-
-void MenuBoxLogic::FromJson(const nlohmann::json& record)
-{
-    mLeft = ReadName(record, "mLeft");
-    mRight = ReadName(record, "mRight");
-    mDown = ReadName(record, "mDown");
-    mUp = ReadName(record, "mUp");
-    mFunctionNum = ReadInt(record, "mFunctionNum");
-    mActive = ReadBool(record, "mActive");
-    if (record.contains("mOuter"))
-        mOuter = ReadName(record, "mOuter");
-    if (record.contains("mOnOff"))
-        mOnOff = ReadBool(record, "mOnOff");
-    // Kept as read, so saving writes back what the file said.
-    if (!MenuManager::IsFunctionNumber(mFunctionNum))
-        std::cerr << "MenuBoxLogic of \"" << (mOwner != nullptr ? mOwner->mName : std::string())
-                  << "\": mFunctionNum " << mFunctionNum << " names no menu function (0 to "
-                  << kMenuFunctionCount - 1 << "); the box does nothing when confirmed" << std::endl;
-}
-
-void MenuBoxLogic::ToJson(nlohmann::json& record)
-{
-    WriteTypeTag(record);
-    record["mLeft"] = mLeft;
-    record["mRight"] = mRight;
-    record["mDown"] = mDown;
-    record["mUp"] = mUp;
-    record["mOuter"] = mOuter;
-    record["mActive"] = mActive;
-    record["mFunctionNum"] = mFunctionNum;
-    record["mOnOff"] = mOnOff;
-}
-
-void MenuBoxLogic::CopyFrom(IComp* other)
-{
-    auto* source = dynamic_cast<MenuBoxLogic*>(other);
-    if (source == nullptr)
-        return;
-    mLeft = source->mLeft;
-    mRight = source->mRight;
-    mUp = source->mUp;
-    mDown = source->mDown;
-    mOuter = source->mOuter;
-    mActive = source->mActive;
-    mFunctionNum = source->mFunctionNum;
-    mOnOff = source->mOnOff;
-}
-
-bool MenuBoxLogic::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<MenuBoxLogic*>(other);
-    return o != nullptr && typeid(*o) == typeid(*this) && o->mLeft == mLeft && o->mRight == mRight &&
-           o->mUp == mUp && o->mDown == mDown && o->mOuter == mOuter && o->mActive == mActive &&
-           o->mFunctionNum == mFunctionNum && o->mOnOff == mOnOff;
-}
-
-bool MenuBoxLogic::EditNeighbourFields(bool leftRight)
-{
-    bool changed = false;
-    if (leftRight)
-    {
-        changed |= NameField("Left Box", mLeft);
-        changed |= NameField("Right Box", mRight);
-    }
-    changed |= NameField("Up Box", mUp);
-    changed |= NameField("Down Box", mDown);
-    return changed;
-}
-
-bool MenuBoxLogic::Edit()
-{
-    const HeaderState header = BeginEditHeader("MenuBox");
-    if (header != HeaderState::Open)
-        return header == HeaderState::Removed;
-    bool changed = ImGui::Checkbox("Starting box", &mActive);
-    changed |= ImGui::Checkbox("On/Off box", &mOnOff);
-    changed |= EditNeighbourFields(true);
-    ImGui::Text("Back Box");
-    changed |= NameField("Outer Box", mOuter);
-    ImGui::Text("Function");
-    const MenuManager& menus = **MenuManager::GetInstance();
-    if (menus.mFunctionNames != nullptr)
-        changed |= ImGui::Combo("##Function", &mFunctionNum, menus.mFunctionNames);
-    EndEditHeader();
-    return changed;
 }

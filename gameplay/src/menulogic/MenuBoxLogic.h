@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IComp.h"
+#include "ObjectHandle.h"
 #include "math/Color.h"
 
 #include <string>
@@ -24,9 +25,8 @@ public:
     void Initialize() override;
     void Shutdown() override;
     bool Edit() override;
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
+    const IFieldTable* GetFieldTable() const override;
+    // A knob is no plain box, and the other way round.
     bool Equals(IComp* other) override;
 
     virtual void OnSelect();
@@ -39,14 +39,14 @@ public:
 
     // The owner's text, looked up at use (null without one).
     TextComp* Text() const;
-    GameObject* Outline() const { return mOuterObject; }
+    // The outline object, null without one or once it is gone.
+    GameObject* Outline() const { return mOuterObject.Get(); }
     Sprite* OutlineSprite() const;
-    MenuBoxLogic* Left() const { return mLeftBox; }
-    MenuBoxLogic* Right() const { return mRightBox; }
-    MenuBoxLogic* Up() const { return mUpBox; }
-    MenuBoxLogic* Down() const { return mDownBox; }
-    // Forgets every link to box (it is going away).
-    void Unlink(const MenuBoxLogic* box);
+    // The linked neighbours; null for "None" and once a neighbour is gone.
+    MenuBoxLogic* Left() const { return mLeftBox.Get<MenuBoxLogic>(); }
+    MenuBoxLogic* Right() const { return mRightBox.Get<MenuBoxLogic>(); }
+    MenuBoxLogic* Up() const { return mUpBox.Get<MenuBoxLogic>(); }
+    MenuBoxLogic* Down() const { return mDownBox.Get<MenuBoxLogic>(); }
     // The text colour, when the box has a text.
     void SetTextColor(const Color& color) const;
     // The outline's texture, when the box has an outline with a sprite.
@@ -72,17 +72,17 @@ public:
     std::string mSavedText;
     // The volume kept by a muted "Audio", "Music" or "Sfx" box.
     float mSavedVolume = 0.0f;
-    // The object named by "mOuter", found by LinkNeighbours; null without one.
-    GameObject* mOuterObject = nullptr;
+    // The object named by "mOuter", found by LinkNeighbours.
+    ObjectHandle mOuterObject;
 
 protected:
-    // The object named, or null for "None"; an absent object fails assertion (its text names the key).
-    static MenuBoxLogic* FindBox(const std::string& name, const char* assertion);
-    bool EditNeighbourFields(bool leftRight);
+    // The object of that name carrying a box, or the null handle for "None"; a name without such an object
+    // fails the assertion (its text names the key).
+    static ObjectHandle FindBox(const std::string& name, const char* assertion);
 
-    MenuBoxLogic* mLeftBox = nullptr;
-    MenuBoxLogic* mRightBox = nullptr;
-    MenuBoxLogic* mUpBox = nullptr;
-    MenuBoxLogic* mDownBox = nullptr;
+    ObjectHandle mLeftBox;
+    ObjectHandle mRightBox;
+    ObjectHandle mUpBox;
+    ObjectHandle mDownBox;
     bool mbInitialized = false;
 };

@@ -274,10 +274,6 @@ void MenuManager::AddBox(MenuBoxLogic* box)
 void MenuManager::RemoveBox(MenuBoxLogic* box)
 {
     mBoxes.erase(std::remove(mBoxes.begin(), mBoxes.end(), box), mBoxes.end());
-    for (MenuBoxLogic* other : mBoxes)
-        other->Unlink(box);
-    for (AudioBarLogic* bar : mAudioBars)
-        bar->Unlink(box);
     if (mCursor != nullptr)
         mCursor->Forget(box);
 }
