@@ -65,9 +65,10 @@ std::string PrivateDisplay::WindowOf(pid_t pid) const
     return id;
 }
 
-void PrivateDisplay::Tap(const std::string& window, const std::string& key) const
+void PrivateDisplay::Tap(const std::string& window, const std::string& key, double seconds) const
 {
-    Run("xdotool windowfocus --sync " + window + " keydown " + key + " sleep 0.15 keyup " + key);
+    Run("xdotool windowfocus --sync " + window + " keydown " + key + " sleep " + std::to_string(seconds) +
+        " keyup " + key);
 }
 
 PrivateDisplay::Picture PrivateDisplay::Grab(const std::string& window) const

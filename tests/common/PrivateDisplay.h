@@ -23,8 +23,8 @@ public:
 
     // The id of the top-level window titled "Tarkel" that a process owns, or "".
     std::string WindowOf(pid_t pid) const;
-    // Holds a key (an X key name such as "Down" or "Return") down for a moment, as a player taps it.
-    void Tap(const std::string& window, const std::string& key) const;
+    // Holds a key (an X key name such as "Down" or "Return") down for a while, as a player taps it.
+    void Tap(const std::string& window, const std::string& key, double seconds = 0.15) const;
 
     struct Picture
     {

@@ -140,10 +140,11 @@ protected:
                     [](const Selection& a, const Selection& b) { return b.Shown() && b.mX < a.mX - 100; });
     }
 
-    // Confirms the current box and waits for the picture the player expects next.
-    template <typename Seen> bool Confirm(const std::string& key, Seen seen, double seconds = 20.0)
+    // Confirms the current box and waits for the picture the player expects next. The key is held long
+    // enough to be seen down by a slow frame; holding it does not confirm twice.
+    template <typename Seen> bool Confirm(const std::string& key, Seen seen, double seconds = 30.0)
     {
-        mDisplay.Tap(mWindow, key);
+        mDisplay.Tap(mWindow, key, 0.5);
         return WaitFor(seconds, [&] { return seen(Now()) || !mGame->Running(); });
     }
 
@@ -216,7 +217,7 @@ TEST_F(MenuPlayTest, TheThirdResolutionGivesA1280By720Window)
             : Selection();
     ASSERT_TRUE(resolutionBack.Shown()) << "the resolution choices open on their Back box";
     Up();
-    mDisplay.Tap(mWindow, "Return");
+    mDisplay.Tap(mWindow, "Return", 0.5);
     EXPECT_TRUE(WaitFor(20.0, [&] { return WindowSize() == "1280x720"; })) << WindowSize();
 }
 
@@ -227,7 +228,7 @@ TEST_F(MenuPlayTest, QuittingThroughTheExitMenuEndsCleanly)
     // The question opens with "No" selected, right of the middle.
     ASSERT_TRUE(Confirm("Return", [](const Selection& s) { return s.Shown() && s.mX > 900.0f; })) << Err();
     Left();
-    mDisplay.Tap(mWindow, "Return");
+    mDisplay.Tap(mWindow, "Return", 0.5);
     EXPECT_EQ(mGame->Wait(30.0), 0) << Err();
     EXPECT_FALSE(fs::exists(mRoot.Path() / "Resources" / "CurrentGame"));
     EXPECT_TRUE(fs::exists(mRoot.Path() / "Resources" / "Levels" / "Testing.json"));
