@@ -75,6 +75,9 @@ void DeleteDestroyedObjects()
 // The loading-screen level's one frame inside LoadAll, outside the frame loop.
 void LoadingScreenFrame(const std::string& levelName)
 {
+    // The editor opens the level the configuration names once its one loading frame is drawn; the game
+    // shows the loading screen until loading ends.
+    const std::string startLevel = CurrentLevelName;
     CurrentLevelName = levelName;
     GameStateManager& states = **GameStateManager::GetInstance();
     if (states.mCurrent == LEVEL_QUIT)
@@ -91,6 +94,8 @@ void LoadingScreenFrame(const std::string& levelName)
     UpdateSpacePartitioning();
     level->Update();
     level->Render();
+    if (EDITOR && states.mCurrent == LEVEL_EDITOR)
+        CurrentLevelName = startLevel;
 }
 
 void EndLoading()

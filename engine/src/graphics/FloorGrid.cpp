@@ -15,7 +15,6 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
-bool FloorGridPaintMode = false;
 char FloorGridTextureFilter[30] = "";
 
 namespace Grid

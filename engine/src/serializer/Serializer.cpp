@@ -1,9 +1,12 @@
 #include "serializer/Serializer.h"
 
 #include "GameObject.h"
+#include "level/GameStateManager.h"
 #include "level/space/SpaceList.h"
+#include "level/spacepartitioning/SpacePartitioning.h"
 #include "serializer/AtomicWrite.h"
 #include "serializer/JsonRead.h"
+#include "serializer/LevelFiles.h"
 #include "serializer/SafeName.h"
 
 #include <filesystem>
@@ -20,18 +23,21 @@ const std::string kCurrentGame = "../Resources/CurrentGame/";
 const std::string kArchetypes = "../Resources/Archetypes/";
 const std::string kTemp = "../Resources/temp/";
 
-void CopyFolder(const char* from, const char* to)
+// Points the cell writer at a stage while a level is saved, and back when the save ends.
+class GridRootRedirect
 {
-    namespace fs = std::filesystem;
-    try
+public:
+    explicit GridRootRedirect(const std::string& root) : mSaved(SpacePartitioning::GridRoot())
     {
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        SpacePartitioning::GridRoot() = root;
     }
-    catch (const fs::filesystem_error& error)
-    {
-        std::cerr << "Could not copy " << from << " to " << to << ": " << error.what() << std::endl;
-    }
-}
+    ~GridRootRedirect() { SpacePartitioning::GridRoot() = mSaved; }
+    GridRootRedirect(const GridRootRedirect&) = delete;
+    GridRootRedirect& operator=(const GridRootRedirect&) = delete;
+
+private:
+    std::string mSaved;
+};
 
 // False when the file cannot be opened (silently) or does not parse (reported with its path).
 bool ParseFile(const std::string& path, nlohmann::json& out)
@@ -75,8 +81,10 @@ void RemoveFile(const std::string& path)
 }
 } // namespace
 
-std::vector<GameObject*> Serializer::LoadLevel(const std::string& name, SpaceList* list)
+std::vector<GameObject*> Serializer::LoadLevel(const std::string& name, SpaceList* list, bool* loaded)
 {
+    if (loaded != nullptr)
+        *loaded = false;
     if (!CheckSafeName(name, "level") || list == nullptr)
         return {};
     const std::string path = kCurrentGame + name + ".json";
@@ -84,7 +92,9 @@ std::vector<GameObject*> Serializer::LoadLevel(const std::string& name, SpaceLis
     if (!ParseFile(path, level))
         return {};
     std::vector<GameObject*> objects;
-    ReadRecord(path, [&] { objects = list->FromJson(level); });
+    const bool ok = ReadRecord(path, [&] { objects = list->FromJson(level); });
+    if (loaded != nullptr)
+        *loaded = ok;
     return objects;
 }
 
@@ -92,9 +102,29 @@ bool Serializer::SaveLevel(const std::string& name, SpaceList* list)
 {
     if (!CheckSafeName(name, "level") || list == nullptr)
         return false;
+    const std::string root = kCurrentGameFolder;
+    if (!LevelFiles::BeginStage(root, name))
+        return false;
+    const std::string stage = LevelFiles::StageFolder(root, name);
+    // The cells follow the name of the level being run, as the cell reader does.
+    const std::string cells = IsSafeName(CurrentLevelName) ? CurrentLevelName : std::string();
+    const int failures = AtomicWriteFailureCount();
     nlohmann::json level = nlohmann::json::object();
-    list->ToJson(level);
-    return WriteJsonAtomic(kCurrentGame + name + ".json", level);
+    {
+        GridRootRedirect redirect(stage + "/Grids/");
+        list->ToJson(level);
+    }
+    const bool staged = AtomicWriteFailureCount() == failures &&
+                        WriteJsonAtomic(stage + "/level.json", level) &&
+                        LevelFiles::KeepUnwrittenCells(root, name, cells);
+    if (!staged)
+    {
+        // A cell that could not be written must not replace a good version with a partial one.
+        std::cerr << "Level " << name << " was not saved; its files stay as they were" << std::endl;
+        LevelFiles::Abandon(root, name);
+        return false;
+    }
+    return LevelFiles::Commit(root, name, cells);
 }
 
 bool Serializer::LoadArchetype(const std::string& name, GameObject* object)
@@ -206,6 +236,8 @@ bool Serializer::SaveTempObjects(const std::string& name, const std::vector<Game
     {
         nlohmann::json entry = nlohmann::json::object();
         object->ToJson(entry);
+        // The editor finds the objects of a step again by their ids; readers of objects ignore the key.
+        entry["ID"] = object->mId;
         list.push_back(std::move(entry));
     }
     MakeTempFolder();
@@ -239,14 +271,47 @@ int Serializer::LoadTempObjects(const std::string& name, std::vector<GameObject*
     return 0;
 }
 
+std::string Serializer::TempPath(const std::string& name)
+{
+    return kTemp + name + ".json";
+}
+
+bool Serializer::SaveTempRecord(const std::string& name, const nlohmann::json& objectRecord, int id,
+                                int action, const std::string& space)
+{
+    nlohmann::json record = objectRecord;
+    record["ID"] = id;
+    record["action"] = action;
+    record["space"] = space;
+    return SaveTempStep(name, record);
+}
+
+bool Serializer::SaveTempStep(const std::string& name, const nlohmann::json& step)
+{
+    MakeTempFolder();
+    return WriteJsonAtomic(TempPath(name), step);
+}
+
+bool Serializer::ReadTempStep(const std::string& name, nlohmann::json& out)
+{
+    return ParseFile(TempPath(name), out);
+}
+
+void Serializer::RemoveTempStep(const std::string& name)
+{
+    RemoveFile(TempPath(name));
+}
+
 void Serializer::CopyLevelsToCurrentGame()
 {
-    CopyFolder(kLevelsFolder, kCurrentGameFolder);
+    // A save of the shipped levels cut short by a kill is finished or dropped before anything reads them.
+    LevelFiles::Recover(kLevelsFolder);
+    LevelFiles::CopyTree(kLevelsFolder, kCurrentGameFolder);
 }
 
 void Serializer::CopyCurrentGameToLevels()
 {
-    CopyFolder(kCurrentGameFolder, kLevelsFolder);
+    LevelFiles::CopyTree(kCurrentGameFolder, kLevelsFolder);
 }
 
 void Serializer::RemoveCurrentGame()
