@@ -140,6 +140,8 @@ bool Apply(const std::string& root, const std::string& name, const std::string& 
     }
     fs::remove(MarkPath(root, name), error);
     fs::remove_all(stage, error);
+    // Gone when nothing else is staged.
+    fs::remove(StagingRoot(root), error);
     return ok;
 }
 
@@ -229,6 +231,7 @@ void Abandon(const std::string& root, const std::string& name)
 {
     std::error_code error;
     fs::remove_all(StageFolder(root, name), error);
+    fs::remove(StagingRoot(root), error);
 }
 
 void Recover(const std::string& root)

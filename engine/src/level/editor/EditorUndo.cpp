@@ -48,9 +48,24 @@ bool RestoreObject(GameObject& object, const nlohmann::json& record, const std::
                                      });
     if (!readable)
         return false;
+    // The object keeps its cell and its place in it (the cell is corrected when the level is saved, as after
+    // any gizmo move), so the cell file keeps its order.
     Space* space = object.GetSpace();
-    const bool filed = space != nullptr && std::find(space->mObjects.begin(), space->mObjects.end(),
-                                                     &object) != space->mObjects.end();
+    bool filed = false;
+    Vec2 cellKey;
+    size_t place = 0;
+    if (space != nullptr)
+        for (auto& [origin, cell] : space->mCells)
+        {
+            auto it = std::find(cell.mObjects.begin(), cell.mObjects.end(), &object);
+            if (it != cell.mObjects.end())
+            {
+                filed = true;
+                cellKey = origin;
+                place = static_cast<size_t>(it - cell.mObjects.begin());
+                break;
+            }
+        }
     if (filed)
         space->RemoveFromGrid(&object);
     while (!object.mComponents.empty())
@@ -69,7 +84,11 @@ bool RestoreObject(GameObject& object, const nlohmann::json& record, const std::
     object.mSceneSpace = sceneSpace;
     object.mSpace = ownSpace;
     if (filed)
-        space->AddToGrid(&object, Space::CellOf(object.mPosition));
+    {
+        space->AddToGrid(&object, cellKey);
+        std::vector<GameObject*>& objects = space->mCells[cellKey].mObjects;
+        std::rotate(objects.begin() + static_cast<std::ptrdiff_t>(place), objects.end() - 1, objects.end());
+    }
     object.Initialize();
     return true;
 }

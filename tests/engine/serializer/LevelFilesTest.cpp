@@ -1,0 +1,252 @@
+// A level's file and cell files change as one version: saves and copies cut short at any point, even by a
+// kill, leave each level as one whole version once the next start has recovered it.
+#include "serializer/LevelFiles.h"
+#include "GameClass.h"
+#include "GameObject.h"
+#include "common/LevelFixture.h"
+#include "common/Process.h"
+#include "common/TestComponents.h"
+#include "graphics/RenderProperties.h"
+#include "level/GameStateManager.h"
+#include "level/space/Space.h"
+#include "level/space/SpaceList.h"
+#include "level/spacepartitioning/SpacePartitioning.h"
+#include "serializer/Serializer.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace
+{
+class LevelFilesTest : public LevelFixture
+{
+protected:
+    fs::path Resources() const { return mRoot.Path() / "Resources"; }
+
+    // Version v of the level "Level": its file names v, and the objects X, Y and Z of space "Main" carry v;
+    // X sits in cell 2500_0 in odd versions and in 0_0 in even ones.
+    static json LevelFile(int v)
+    {
+        return {{"Spaces", json::array({SpaceRecord("Main")})},
+                {"Properties", {{"RenderManager", {{"CameraPosition", {{"x", v}, {"y", 0}}}}}}}};
+    }
+    void WriteVersion(const std::string& folder, int v) const
+    {
+        Write(folder + "/Level.json", LevelFile(v));
+        json near = {{"mCoords", {{"x", 0}, {"y", 0}}}, {"GameObjects", {ObjectRecord("Y", 10, 10, v)}}};
+        json far = {{"mCoords", {{"x", 2500}, {"y", 0}}}, {"GameObjects", {ObjectRecord("Z", 2600, 10, v)}}};
+        (v % 2 == 1 ? far : near)["GameObjects"].push_back(
+            ObjectRecord("X", v % 2 == 1 ? 2700.0f : 20.0f, 10, v));
+        Write(folder + "/Grids/Level/Main/0_0.json", near);
+        Write(folder + "/Grids/Level/Main/2500_0.json", far);
+    }
+    // The version a folder holds, or -1 (with the reason) when its files are not one whole version.
+    int VersionOf(const std::string& folder, std::string* why) const
+    {
+        int v = -1;
+        std::multiset<std::string> names;
+        try
+        {
+            v = json::parse(
+                Read(folder + "/Level.json"))["Properties"]["RenderManager"]["CameraPosition"]["x"];
+            for (const auto& entry :
+                 fs::directory_iterator(Resources() / folder / "Grids" / "Level" / "Main"))
+            {
+                const json cell =
+                    json::parse(Read(folder + "/Grids/Level/Main/" + entry.path().filename().string()));
+                if (!cell.contains("GameObjects"))
+                    continue;
+                for (const json& object : cell["GameObjects"])
+                {
+                    names.insert(object["name"].get<std::string>());
+                    if (object["Components"][0]["mValue"] != v)
+                    {
+                        *why = folder + ": " + object["name"].get<std::string>() + " is of another version";
+                        return -1;
+                    }
+                }
+            }
+        }
+        catch (const std::exception& error)
+        {
+            *why = folder + ": " + error.what();
+            return -1;
+        }
+        if (names != std::multiset<std::string>{"X", "Y", "Z"})
+        {
+            *why = folder + ": the objects are not X, Y and Z once each";
+            return -1;
+        }
+        return v;
+    }
+    void WriteMark(const std::string& folder, int) const
+    {
+        Write(folder + "/.saving/Level.ready", json({{"level", "Level"}, {"cells", "Level"}}));
+    }
+};
+
+TEST_F(LevelFilesTest, ASaveCutShortAtAnyStepIsFinishedOrDroppedWhole)
+{
+    // Each row stops a commit of version 2 over version 1 at one of its steps on disk.
+    struct Cut
+    {
+        const char* name;
+        int expected;
+    };
+    const Cut cuts[] = {
+        {"stage half written", 1},   {"stage written, not marked", 1}, {"marked", 2},
+        {"old cells moved away", 2}, {"new cells moved in", 2},        {"level file moved in", 2}};
+    for (const Cut& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        fs::remove_all(Resources() / "Levels");
+        WriteVersion("Levels", 1);
+        const std::string name = cut.name;
+        const fs::path stage = Resources() / "Levels" / ".saving" / "Level";
+        const fs::path live = Resources() / "Levels" / "Grids" / "Level";
+        WriteVersion("Levels/.saving/Level/staged", 2);
+        fs::create_directories(stage / "Grids");
+        fs::rename(stage / "staged" / "Grids" / "Level", stage / "Grids" / "Level");
+        fs::rename(stage / "staged" / "Level.json", stage / "level.json");
+        fs::remove_all(stage / "staged");
+        if (name == "stage half written")
+            fs::remove(stage / "Grids" / "Level" / "Main" / "2500_0.json");
+        if (name != "stage half written" && name != "stage written, not marked")
+            WriteMark("Levels", 2);
+        if (name == "old cells moved away" || name == "new cells moved in" || name == "level file moved in")
+            fs::rename(live, stage / "old");
+        if (name == "new cells moved in" || name == "level file moved in")
+            fs::rename(stage / "Grids" / "Level", live);
+        if (name == "level file moved in")
+            fs::rename(stage / "level.json", Resources() / "Levels" / "Level.json");
+
+        LevelFiles::Recover("../Resources/Levels");
+        std::string why;
+        EXPECT_EQ(VersionOf("Levels", &why), cut.expected) << why;
+        EXPECT_FALSE(fs::exists(Resources() / "Levels" / ".saving"));
+    }
+}
+
+TEST_F(LevelFilesTest, AKilledSaveLeavesOneWholeVersionForTheNextStart)
+{
+    WriteVersion("Levels", 0);
+    WriteVersion("CurrentGame", 0);
+    Serializer& serializer = **Serializer::GetInstance();
+    srand(20);
+    for (int round = 0; round < 20; ++round)
+    {
+        const int before =
+            std::stoi(Read("Levels/Level.json").substr(Read("Levels/Level.json").find("\"x\":") + 4));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // Saves newer versions over and over as the editor's Ctrl+S does, until it is killed.
+            CurrentLevelName = "Level";
+            for (int v = before + 1;; ++v)
+            {
+                SpaceList list;
+                (*GameClass::GetInstance())->mSpaces = &list;
+                Space* main = new Space("Main");
+                list.mSpaces.push_back(main);
+                for (const char* name : {"X", "Y", "Z"})
+                {
+                    auto* object = new GameObject();
+                    object->mName = name;
+                    object->mSceneSpace = "Main";
+                    const bool far = name[0] == 'Z' || (name[0] == 'X' && v % 2 == 1);
+                    object->mPosition = {far ? 2700.0f : 20.0f, 10.0f};
+                    auto* value = new ValueComp();
+                    value->mValue = v;
+                    object->AttachComponent(value);
+                    main->AddObject(object);
+                }
+                RenderProperties::Get().mCameraPosition = {static_cast<float>(v), 0.0f};
+                serializer.SaveLevel("Level", &list);
+                serializer.CopyCurrentGameToLevels();
+                (*GameClass::GetInstance())->mSpaces = nullptr;
+            }
+        }
+        // Once a first save has reached the shipped levels, the kill falls at some moment of a later one.
+        ASSERT_TRUE(
+            WaitFor(20.0,
+                    [&] {
+                        return Read("Levels/Level.json").find("\"x\": " + std::to_string(before) + ".0") ==
+                               std::string::npos;
+                    }));
+        usleep(static_cast<useconds_t>(rand() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        // The next start: the shipped levels are recovered, then copied over the working copy left behind.
+        serializer.CopyLevelsToCurrentGame();
+        std::string why;
+        const int shipped = VersionOf("Levels", &why);
+        EXPECT_GT(shipped, before) << "round " << round << ": " << why;
+        EXPECT_EQ(VersionOf("CurrentGame", &why), shipped) << "round " << round << ": " << why;
+        if (shipped < 0)
+            break;
+    }
+}
+
+TEST_F(LevelFilesTest, ACopyCarriesEachLevelWholeAndEveryOtherFileAsItIs)
+{
+    WriteVersion("Levels", 4);
+    Write("Levels/Regions/Main/Area.json", std::string("{}"));
+    Write("Levels/Grids/Level/Main/0_0.json.tmp77", std::string("{\"half"));
+    WriteVersion("CurrentGame", 3);
+    Write("CurrentGame/Grids/Level/Main/9_9.json", std::string("{\"GameObjects\": []}"));
+    Write("CurrentGame/Leftover.json", std::string("kept"));
+    LevelFiles::CopyTree("../Resources/Levels", "../Resources/CurrentGame");
+    std::string why;
+    EXPECT_EQ(VersionOf("CurrentGame", &why), 4) << why;
+    EXPECT_FALSE(Exists("CurrentGame/Grids/Level/Main/9_9.json")) << "a level's cells are the source's whole";
+    EXPECT_FALSE(Exists("CurrentGame/Grids/Level/Main/0_0.json.tmp77"));
+    EXPECT_EQ(Read("CurrentGame/Leftover.json"), "kept");
+    EXPECT_TRUE(Exists("CurrentGame/Regions/Main/Area.json"));
+    EXPECT_FALSE(Exists("CurrentGame/.saving"));
+}
+
+TEST_F(LevelFilesTest, ASaveKeepsTheCellsItDidNotLoadAndRefusesAPartialVersion)
+{
+    WriteVersion("CurrentGame", 0);
+    // Only cell 0_0 is loaded, as streaming in the game would leave it.
+    Space* main = new Space("Main");
+    mList->mSpaces.push_back(main);
+    std::vector<GameObject*> loaded;
+    (*SpacePartitioning::GetInstance())
+        ->LoadCell(main, "../Resources/CurrentGame/Grids/Level/Main/0_0.json", loaded);
+    ASSERT_EQ(loaded.size(), 2u);
+    ASSERT_TRUE((*Serializer::GetInstance())->SaveLevel("Level", mList));
+    std::string why;
+    EXPECT_EQ(VersionOf("CurrentGame", &why), 0) << why;
+
+    // A cell that cannot be written (a name that is no UTF-8) leaves the whole previous version in place.
+    for (GameObject* object : loaded)
+        object->GetComponent<ValueComp>()->mValue = 1;
+    loaded.front()->mName = "bad\xff";
+    const std::map<std::string, std::string> before = {
+        {"level", Read("CurrentGame/Level.json")},
+        {"near", Read("CurrentGame/Grids/Level/Main/0_0.json")},
+        {"far", Read("CurrentGame/Grids/Level/Main/2500_0.json")}};
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE((*Serializer::GetInstance())->SaveLevel("Level", mList));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Level Level was not saved"), std::string::npos) << err;
+    const std::map<std::string, std::string> after = {
+        {"level", Read("CurrentGame/Level.json")},
+        {"near", Read("CurrentGame/Grids/Level/Main/0_0.json")},
+        {"far", Read("CurrentGame/Grids/Level/Main/2500_0.json")}};
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(Exists("CurrentGame/.saving"));
+}
+} // namespace
