@@ -65,9 +65,11 @@ void GizmoFromFloorGrid()
         gRunning->HandleGizmo();
 }
 
+// A text field has the keys. With keyboard navigation on, ImGui also claims the keyboard whenever one of its
+// windows merely has the focus, which would leave Delete dead after every click into a window.
 bool ImGuiWantsKeyboard()
 {
-    return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureKeyboard;
+    return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput;
 }
 
 bool ImGuiWantsMouse()

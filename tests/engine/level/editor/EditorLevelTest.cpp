@@ -135,23 +135,34 @@ TEST_F(EditorLevelTest, TheWheelZoomsAndTheMiddleButtonDragsTheScene)
     EXPECT_EQ(Find("A")->mPosition, Vec2(100, 100));
 }
 
-TEST_F(EditorLevelTest, DeleteWaitsWhileImGuiHasTheKeyboardButTheCtrlShortcutsDoNot)
+TEST_F(EditorLevelTest, DeleteWaitsWhileATextFieldHasTheKeysButTheCtrlShortcutsDoNot)
 {
     StartEditor();
     Drag({100, 100}, {160, 100});
     ASSERT_EQ(State().mSelected, Find("A")->mId);
-    ImGui::GetIO().WantCaptureKeyboard = true;
-    Key(SDLK_DELETE, true);
-    (*InputHandler::GetInstance())->Update();
-    (*GameStateManager::GetInstance())->PollEvents();
-    mEditor->HandleShortcuts();
-    EXPECT_NE(Find("A"), nullptr);
-    Key(SDLK_LCTRL, true);
-    Key(SDLK_z, true);
-    (*InputHandler::GetInstance())->Update();
-    (*GameStateManager::GetInstance())->PollEvents();
-    mEditor->HandleShortcuts();
+    // The shortcuts read ImGui's answer of the frame before, as they run before its new frame.
+    const auto shortcuts = [this](SDL_Keycode key, bool ctrl, bool typing, bool windowFocused)
+    {
+        ImGui::GetIO().WantTextInput = typing;
+        ImGui::GetIO().WantCaptureKeyboard = typing || windowFocused;
+        if (ctrl)
+            Key(SDLK_LCTRL, true);
+        Key(key, true);
+        (*InputHandler::GetInstance())->Update();
+        (*GameStateManager::GetInstance())->PollEvents();
+        mEditor->HandleShortcuts();
+        Key(key, false);
+        if (ctrl)
+            Key(SDLK_LCTRL, false);
+        Frame();
+    };
+    shortcuts(SDLK_DELETE, false, true, true);
+    ASSERT_NE(Find("A"), nullptr) << "typing into a field";
+    shortcuts(SDLK_z, true, true, true);
     EXPECT_TRUE(Near(Find("A")->mPosition, {100, 100}));
+    // A window that merely has the focus (keyboard navigation) leaves Delete to the editor.
+    shortcuts(SDLK_DELETE, false, false, true);
+    EXPECT_EQ(Find("A"), nullptr);
 }
 
 TEST_F(EditorLevelTest, OpenLevelSavesTheOldOneAndStartsAfreshOnTheNew)
