@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -41,9 +42,43 @@ bool IsProtected(const std::string& path)
     return access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0;
 }
 
+bool ReadAll(const fs::path& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool SameContent(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    if (fs::file_size(a, error) != fs::file_size(b, error) || error)
+        return false;
+    std::string left;
+    std::string right;
+    return ReadAll(a, left) && ReadAll(b, right) && left == right;
+}
+
+// The regular files under a folder, relative to it, temporaries of cut-short writes left out.
+std::set<std::string> FilesUnder(const fs::path& folder)
+{
+    std::set<std::string> files;
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return files;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file() && !IsAtomicWriteTemporary(it->path().filename().string()))
+            files.insert(fs::relative(it->path(), folder).generic_string());
+    return files;
+}
+
 // Copies beside the target, then renames over it, so a copy cut short never leaves a truncated file.
 void CopyFileAtomic(const fs::path& from, const fs::path& to)
 {
+    if (fs::exists(to) && SameContent(from, to))
+        return;
     if (IsProtected(to.string()))
     {
         std::cerr << "Could not write " << to.string() << ": " << std::strerror(EACCES) << std::endl;
@@ -61,7 +96,7 @@ void CopyFileAtomic(const fs::path& from, const fs::path& to)
     }
 }
 
-// Files and folders alike; temporaries of cut-short writes are not carried over.
+// Files and folders alike.
 void CopyPlain(const fs::path& from, const fs::path& to)
 {
     if (!fs::is_directory(from))
@@ -71,73 +106,39 @@ void CopyPlain(const fs::path& from, const fs::path& to)
         return;
     }
     fs::create_directories(to);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from))
-    {
-        const fs::path target = to / fs::relative(entry.path(), from);
-        if (entry.is_directory())
-            fs::create_directories(target);
-        else if (entry.is_regular_file() && !IsAtomicWriteTemporary(entry.path().filename().string()))
-            CopyFileAtomic(entry.path(), target);
-    }
-}
-
-bool WriteMark(const std::string& root, const std::string& name, const std::string& cells)
-{
-    nlohmann::json mark = nlohmann::json::object();
-    mark["level"] = name;
-    mark["cells"] = cells;
-    return WriteJsonAtomic(MarkPath(root, name).string(), mark);
+    for (const std::string& file : FilesUnder(from))
+        CopyFileAtomic(from / file, to / file);
 }
 
 // Idempotent: each step looks at what is on disk, so running it again after a cut finishes the move.
-bool Apply(const std::string& root, const std::string& name, const std::string& cells)
+bool Apply(const std::string& root, const std::string& name, const std::vector<std::string>& write,
+           const std::vector<std::string>& remove)
 {
     const fs::path stage = LevelFiles::StageFolder(root, name);
-    const fs::path staged = stage / "Grids" / cells;
-    const fs::path live = fs::path(root) / "Grids" / cells;
-    const fs::path old = stage / "old";
     std::error_code error;
     bool ok = true;
-    if (!cells.empty() && fs::is_directory(staged, error))
+    for (const std::string& file : write)
     {
-        if (fs::exists(live, error))
-        {
-            fs::remove_all(old, error);
-            fs::rename(live, old, error);
-            if (error)
-            {
-                Report("Could not move " + live.string(), error);
-                return false;
-            }
-        }
-        fs::create_directories(live.parent_path(), error);
-        fs::rename(staged, live, error);
-        if (error)
-        {
-            Report("Could not move " + staged.string() + " to " + live.string(), error);
-            return false;
-        }
-    }
-    const fs::path stagedLevel = stage / "level.json";
-    const std::string target = root + "/" + name + ".json";
-    if (fs::exists(stagedLevel, error))
-    {
+        const fs::path staged = stage / file;
+        if (!fs::exists(staged, error))
+            continue;
+        const std::string target = (fs::path(root) / file).string();
         if (IsProtected(target))
         {
             std::cerr << "Could not write " << target << ": " << std::strerror(EACCES) << std::endl;
             ok = false;
+            continue;
         }
-        else
+        fs::create_directories(fs::path(target).parent_path(), error);
+        fs::rename(staged, target, error);
+        if (error)
         {
-            fs::create_directories(fs::path(target).parent_path(), error);
-            fs::rename(stagedLevel, target, error);
-            if (error)
-            {
-                std::cerr << "Could not write " << target << ": " << error.message() << std::endl;
-                ok = false;
-            }
+            std::cerr << "Could not write " << target << ": " << error.message() << std::endl;
+            ok = false;
         }
     }
+    for (const std::string& file : remove)
+        fs::remove(fs::path(root) / file, error);
     fs::remove(MarkPath(root, name), error);
     fs::remove_all(stage, error);
     // Gone when nothing else is staged.
@@ -145,17 +146,43 @@ bool Apply(const std::string& root, const std::string& name, const std::string& 
     return ok;
 }
 
+bool SafeList(const std::vector<std::string>& files)
+{
+    for (const std::string& file : files)
+        if (!IsSafeName(file))
+            return false;
+    return true;
+}
+
 void CopyLevel(const std::string& from, const std::string& to, const std::string& level)
 {
+    const fs::path source(from);
+    const fs::path target(to);
+    const std::string cells = "Grids/" + level + "/";
+    std::set<std::string> files = {level + ".json"};
+    for (const std::string& file : FilesUnder(source / "Grids" / level))
+        files.insert(cells + file);
+    std::vector<std::string> changed;
+    for (const std::string& file : files)
+        if (!fs::exists(target / file) || !SameContent(source / file, target / file))
+            changed.push_back(file);
+    // The source's cells are the level's whole set: cells only in the target belong to another version.
+    std::vector<std::string> remove;
+    if (fs::is_directory(source / "Grids" / level))
+        for (const std::string& file : FilesUnder(target / "Grids" / level))
+            if (files.count(cells + file) == 0)
+                remove.push_back(cells + file);
+    if (changed.empty() && remove.empty())
+        return;
     if (!LevelFiles::BeginStage(to, level))
         return;
     const fs::path stage = LevelFiles::StageFolder(to, level);
-    fs::copy_file(fs::path(from) / (level + ".json"), stage / "level.json",
-                  fs::copy_options::overwrite_existing);
-    const fs::path cells = fs::path(from) / "Grids" / level;
-    if (fs::is_directory(cells))
-        CopyPlain(cells, stage / "Grids" / level);
-    LevelFiles::Commit(to, level, level);
+    for (const std::string& file : changed)
+    {
+        fs::create_directories((stage / file).parent_path());
+        fs::copy_file(source / file, stage / file, fs::copy_options::overwrite_existing);
+    }
+    LevelFiles::Commit(to, level, remove);
 }
 } // namespace
 
@@ -180,51 +207,33 @@ bool BeginStage(const std::string& root, const std::string& name)
     return true;
 }
 
-bool KeepUnwrittenCells(const std::string& root, const std::string& name, const std::string& cells)
+bool Commit(const std::string& root, const std::string& name, const std::vector<std::string>& remove)
 {
-    const fs::path live = fs::path(root) / "Grids" / cells;
-    std::error_code error;
-    if (cells.empty() || !fs::is_directory(live, error))
+    const fs::path stage = StageFolder(root, name);
+    std::vector<std::string> write;
+    for (const std::string& file : FilesUnder(stage))
+    {
+        std::error_code error;
+        if (SameContent(stage / file, fs::path(root) / file))
+            fs::remove(stage / file, error);
+        else
+            write.push_back(file);
+    }
+    if (write.empty() && remove.empty())
+    {
+        Abandon(root, name);
         return true;
-    const fs::path staged = fs::path(StageFolder(root, name)) / "Grids" / cells;
-    for (fs::recursive_directory_iterator it(live, error), end; !error && it != end; it.increment(error))
-    {
-        if (!it->is_regular_file() || IsAtomicWriteTemporary(it->path().filename().string()))
-            continue;
-        const fs::path target = staged / fs::relative(it->path(), live);
-        std::error_code step;
-        if (fs::exists(target, step))
-            continue;
-        fs::create_directories(target.parent_path(), step);
-        // Live files are only ever replaced by renames, so the stage may share them.
-        fs::create_hard_link(it->path(), target, step);
-        if (step)
-        {
-            step.clear();
-            fs::copy_file(it->path(), target, step);
-        }
-        if (step)
-        {
-            Report("Could not keep " + it->path().string(), step);
-            return false;
-        }
     }
-    if (error)
-    {
-        Report("Could not read " + live.string(), error);
-        return false;
-    }
-    return true;
-}
-
-bool Commit(const std::string& root, const std::string& name, const std::string& cells)
-{
-    if (!WriteMark(root, name, cells))
+    nlohmann::json mark = nlohmann::json::object();
+    mark["level"] = name;
+    mark["write"] = write;
+    mark["remove"] = remove;
+    if (!WriteJsonAtomic(MarkPath(root, name).string(), mark))
     {
         Abandon(root, name);
         return false;
     }
-    return Apply(root, name, cells);
+    return Apply(root, name, write, remove);
 }
 
 void Abandon(const std::string& root, const std::string& name)
@@ -247,19 +256,21 @@ void Recover(const std::string& root)
     for (const fs::path& path : marks)
     {
         std::ifstream file(path);
-        nlohmann::json mark;
         std::string name;
-        std::string cells;
+        std::vector<std::string> write;
+        std::vector<std::string> remove;
         if (!file || !ReadRecord(path.string(),
                                  [&]
                                  {
-                                     mark = nlohmann::json::parse(file);
+                                     const nlohmann::json mark = nlohmann::json::parse(file);
                                      name = Member(mark, "level").get<std::string>();
-                                     cells = Member(mark, "cells").get<std::string>();
+                                     write = Member(mark, "write").get<std::vector<std::string>>();
+                                     remove = Member(mark, "remove").get<std::vector<std::string>>();
                                  }))
             continue;
-        if (IsSafeName(name) && (cells.empty() || IsSafeName(cells)))
-            Apply(root, name, cells);
+        // The mark is the program's own, but a path read from disk must stay inside the root all the same.
+        if (IsSafeName(name) && SafeList(write) && SafeList(remove))
+            Apply(root, name, write, remove);
     }
     fs::remove_all(staging, error);
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -42,10 +43,13 @@ private:
 // False when the file cannot be opened (silently) or does not parse (reported with its path).
 bool ParseFile(const std::string& path, nlohmann::json& out)
 {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
-    return ReadRecord(path, [&] { out = nlohmann::json::parse(file); });
+    // Parsing from memory runs several times faster than from the stream (group steps hold thousands of
+    // objects).
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return ReadRecord(path, [&] { out = nlohmann::json::parse(text); });
 }
 
 const nlohmann::json& ObjectRecord(const nlohmann::json& value)
@@ -105,26 +109,22 @@ bool Serializer::SaveLevel(const std::string& name, SpaceList* list)
     const std::string root = kCurrentGameFolder;
     if (!LevelFiles::BeginStage(root, name))
         return false;
+    // The stage is laid out as the working copy; cells it does not receive (never loaded) stay as they are.
     const std::string stage = LevelFiles::StageFolder(root, name);
-    // The cells follow the name of the level being run, as the cell reader does.
-    const std::string cells = IsSafeName(CurrentLevelName) ? CurrentLevelName : std::string();
     const int failures = AtomicWriteFailureCount();
     nlohmann::json level = nlohmann::json::object();
     {
         GridRootRedirect redirect(stage + "/Grids/");
         list->ToJson(level);
     }
-    const bool staged = AtomicWriteFailureCount() == failures &&
-                        WriteJsonAtomic(stage + "/level.json", level) &&
-                        LevelFiles::KeepUnwrittenCells(root, name, cells);
-    if (!staged)
+    if (AtomicWriteFailureCount() != failures || !WriteJsonAtomic(stage + "/" + name + ".json", level))
     {
-        // A cell that could not be written must not replace a good version with a partial one.
+        // A file that could not be written must not replace a good version with a partial one.
         std::cerr << "Level " << name << " was not saved; its files stay as they were" << std::endl;
         LevelFiles::Abandon(root, name);
         return false;
     }
-    return LevelFiles::Commit(root, name, cells);
+    return LevelFiles::Commit(root, name);
 }
 
 bool Serializer::LoadArchetype(const std::string& name, GameObject* object)
@@ -147,15 +147,19 @@ bool Serializer::SaveArchetype(const std::string& name, GameObject* object)
     return WriteJsonAtomic(kArchetypes + name + ".json", record);
 }
 
-bool Serializer::SaveTempObject(const std::string& name, GameObject* object, int id, int action)
+nlohmann::json Serializer::TempObjectStep(GameObject* object, int id, int action)
 {
     nlohmann::json record = nlohmann::json::object();
     object->ToJson(record);
     record["ID"] = id;
     record["action"] = action;
     record["space"] = object->mSceneSpace;
-    MakeTempFolder();
-    return WriteJsonAtomic(kTemp + name + ".json", record);
+    return record;
+}
+
+bool Serializer::SaveTempObject(const std::string& name, GameObject* object, int id, int action)
+{
+    return SaveTempStep(name, TempObjectStep(object, id, action));
 }
 
 int Serializer::LoadTempObject(const std::string& name, GameObject* object, int* action)
@@ -184,7 +188,7 @@ int Serializer::LoadTempObject(const std::string& name, GameObject* object, int*
     return id;
 }
 
-bool Serializer::SaveTempTransforms(const std::string& name, const std::vector<TransformRecord>& transforms)
+nlohmann::json Serializer::TempTransformsStep(const std::vector<TransformRecord>& transforms)
 {
     nlohmann::json record = nlohmann::json::object();
     record["action"] = 5;
@@ -195,8 +199,12 @@ bool Serializer::SaveTempTransforms(const std::string& name, const std::vector<T
         transform.mPosition.ToJson(entry["mPosition"]);
         record["Objs"].push_back(std::move(entry));
     }
-    MakeTempFolder();
-    return WriteJsonAtomic(kTemp + name + ".json", record);
+    return record;
+}
+
+bool Serializer::SaveTempTransforms(const std::string& name, const std::vector<TransformRecord>& transforms)
+{
+    return SaveTempStep(name, TempTransformsStep(transforms));
 }
 
 int Serializer::LoadTempTransforms(const std::string& name, std::vector<TransformRecord>* out)
@@ -227,7 +235,7 @@ int Serializer::LoadTempTransforms(const std::string& name, std::vector<Transfor
     return 0;
 }
 
-bool Serializer::SaveTempObjects(const std::string& name, const std::vector<GameObject*>& objects, int action)
+nlohmann::json Serializer::TempObjectsStep(const std::vector<GameObject*>& objects, int action)
 {
     nlohmann::json record = nlohmann::json::object();
     record["action"] = action;
@@ -240,8 +248,12 @@ bool Serializer::SaveTempObjects(const std::string& name, const std::vector<Game
         entry["ID"] = object->mId;
         list.push_back(std::move(entry));
     }
-    MakeTempFolder();
-    return WriteJsonAtomic(kTemp + name + ".json", record);
+    return record;
+}
+
+bool Serializer::SaveTempObjects(const std::string& name, const std::vector<GameObject*>& objects, int action)
+{
+    return SaveTempStep(name, TempObjectsStep(objects, action));
 }
 
 int Serializer::LoadTempObjects(const std::string& name, std::vector<GameObject*>* out)
@@ -274,16 +286,6 @@ int Serializer::LoadTempObjects(const std::string& name, std::vector<GameObject*
 std::string Serializer::TempPath(const std::string& name)
 {
     return kTemp + name + ".json";
-}
-
-bool Serializer::SaveTempRecord(const std::string& name, const nlohmann::json& objectRecord, int id,
-                                int action, const std::string& space)
-{
-    nlohmann::json record = objectRecord;
-    record["ID"] = id;
-    record["action"] = action;
-    record["space"] = space;
-    return SaveTempStep(name, record);
 }
 
 bool Serializer::SaveTempStep(const std::string& name, const nlohmann::json& step)

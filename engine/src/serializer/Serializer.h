@@ -55,12 +55,13 @@ public:
     // New objects, neither in a space nor initialised; the caller files them.
     int LoadTempObjects(const std::string& name, std::vector<GameObject*>* out);
 
-    // The editor's stacks keep a step on disk until it has been applied: they write a record built
-    // elsewhere, read a step without consuming it and delete it afterwards.
+    // The editor's stacks keep a step on disk until it has been applied: they build a step, write it, read it
+    // back without consuming it and delete it afterwards.
     static std::string TempPath(const std::string& name);
-    // An object record plus "ID", "action" and "space".
-    bool SaveTempRecord(const std::string& name, const nlohmann::json& objectRecord, int id, int action,
-                        const std::string& space);
+    // The JSON of the three kinds of step, as the SaveTemp... operations write them.
+    static nlohmann::json TempObjectStep(GameObject* object, int id, int action);
+    static nlohmann::json TempTransformsStep(const std::vector<TransformRecord>& transforms);
+    static nlohmann::json TempObjectsStep(const std::vector<GameObject*>& objects, int action);
     bool SaveTempStep(const std::string& name, const nlohmann::json& step);
     // False when the file is missing (silently) or malformed (reported with its path); the file stays.
     bool ReadTempStep(const std::string& name, nlohmann::json& out);

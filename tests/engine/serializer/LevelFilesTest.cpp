@@ -48,6 +48,19 @@ protected:
         Write(folder + "/Grids/Level/Main/0_0.json", near);
         Write(folder + "/Grids/Level/Main/2500_0.json", far);
     }
+    // The version the shipped level file names (the file is only ever replaced whole).
+    int ShippedVersion() const
+    {
+        try
+        {
+            return json::parse(
+                Read("Levels/Level.json"))["Properties"]["RenderManager"]["CameraPosition"]["x"];
+        }
+        catch (const std::exception&)
+        {
+            return -1;
+        }
+    }
     // The version a folder holds, or -1 (with the reason) when its files are not one whole version.
     int VersionOf(const std::string& folder, std::string* why) const
     {
@@ -87,10 +100,6 @@ protected:
         }
         return v;
     }
-    void WriteMark(const std::string& folder, int) const
-    {
-        Write(folder + "/.saving/Level.ready", json({{"level", "Level"}, {"cells", "Level"}}));
-    }
 };
 
 TEST_F(LevelFilesTest, ASaveCutShortAtAnyStepIsFinishedOrDroppedWhole)
@@ -99,34 +108,32 @@ TEST_F(LevelFilesTest, ASaveCutShortAtAnyStepIsFinishedOrDroppedWhole)
     struct Cut
     {
         const char* name;
+        int filesMoved;
+        bool marked;
         int expected;
     };
-    const Cut cuts[] = {
-        {"stage half written", 1},   {"stage written, not marked", 1}, {"marked", 2},
-        {"old cells moved away", 2}, {"new cells moved in", 2},        {"level file moved in", 2}};
+    const Cut cuts[] = {{"stage half written", 0, false, 1},
+                        {"stage written, not marked", 0, false, 1},
+                        {"marked", 0, true, 2},
+                        {"marked, level file moved in", 1, true, 2},
+                        {"marked, every file moved in", 3, true, 2}};
+    const std::vector<std::string> files = {"Level.json", "Grids/Level/Main/0_0.json",
+                                            "Grids/Level/Main/2500_0.json"};
     for (const Cut& cut : cuts)
     {
         SCOPED_TRACE(cut.name);
         fs::remove_all(Resources() / "Levels");
         WriteVersion("Levels", 1);
-        const std::string name = cut.name;
+        WriteVersion("Levels/.saving/Level", 2);
         const fs::path stage = Resources() / "Levels" / ".saving" / "Level";
-        const fs::path live = Resources() / "Levels" / "Grids" / "Level";
-        WriteVersion("Levels/.saving/Level/staged", 2);
-        fs::create_directories(stage / "Grids");
-        fs::rename(stage / "staged" / "Grids" / "Level", stage / "Grids" / "Level");
-        fs::rename(stage / "staged" / "Level.json", stage / "level.json");
-        fs::remove_all(stage / "staged");
-        if (name == "stage half written")
-            fs::remove(stage / "Grids" / "Level" / "Main" / "2500_0.json");
-        if (name != "stage half written" && name != "stage written, not marked")
-            WriteMark("Levels", 2);
-        if (name == "old cells moved away" || name == "new cells moved in" || name == "level file moved in")
-            fs::rename(live, stage / "old");
-        if (name == "new cells moved in" || name == "level file moved in")
-            fs::rename(stage / "Grids" / "Level", live);
-        if (name == "level file moved in")
-            fs::rename(stage / "level.json", Resources() / "Levels" / "Level.json");
+        if (std::string(cut.name) == "stage half written")
+            fs::remove(stage / files[2]);
+        if (cut.marked)
+            Write("Levels/.saving/Level.ready",
+                  json({{"level", "Level"}, {"write", files}, {"remove", json::array()}}));
+        for (int i = 0; i < cut.filesMoved; ++i)
+            fs::rename(stage / files[static_cast<size_t>(i)],
+                       Resources() / "Levels" / files[static_cast<size_t>(i)]);
 
         LevelFiles::Recover("../Resources/Levels");
         std::string why;
@@ -143,8 +150,7 @@ TEST_F(LevelFilesTest, AKilledSaveLeavesOneWholeVersionForTheNextStart)
     srand(20);
     for (int round = 0; round < 20; ++round)
     {
-        const int before =
-            std::stoi(Read("Levels/Level.json").substr(Read("Levels/Level.json").find("\"x\":") + 4));
+        const int before = ShippedVersion();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
@@ -176,12 +182,7 @@ TEST_F(LevelFilesTest, AKilledSaveLeavesOneWholeVersionForTheNextStart)
             }
         }
         // Once a first save has reached the shipped levels, the kill falls at some moment of a later one.
-        ASSERT_TRUE(
-            WaitFor(20.0,
-                    [&] {
-                        return Read("Levels/Level.json").find("\"x\": " + std::to_string(before) + ".0") ==
-                               std::string::npos;
-                    }));
+        ASSERT_TRUE(WaitFor(20.0, [&] { return ShippedVersion() > before; }));
         usleep(static_cast<useconds_t>(rand() % 20000));
         kill(child, SIGKILL);
         int status = 0;

@@ -4,6 +4,7 @@
 #include "math/Color.h"
 #include "math/Vec2.h"
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ public:
     // Takes the object out of the space (deleted a frame later) and out of the editor's lists; unless told
     // to skip, the deletion is recorded as an undo step first.
     void DeleteObject(GameObject* object, Space* space, bool skipRecording);
+    // DeleteObject of each, unrecorded, in one pass over the editor's lists.
+    void DeleteObjects(const std::vector<GameObject*>& objects);
     // The multi-selection as one undo step, then every object of it.
     void DeleteGroup();
     void Copy();
@@ -85,6 +88,8 @@ public:
     void ClearSelection();
     // The level's object with that id, or null.
     static GameObject* FindObject(int id);
+    // The level's objects with those ids, in level order, in one pass.
+    static std::vector<GameObject*> FindObjects(std::vector<int> ids);
     // The multi-selection's objects that still exist, in level order (valid until the level changes).
     const std::vector<GameObject*>& SelectedGroup();
     void MarkLevelChanged();
@@ -99,11 +104,13 @@ private:
         Kept
     };
     void ApplyTop(StepStack& from, StepStack& to);
-    StepResult ApplyStep(const nlohmann::json& step, const std::string& path, StepStack& to);
+    StepResult ApplyStep(nlohmann::json& step, const std::string& path, StepStack& to);
     // Builds an object of a record, initialises it and files it in the space its record names; null,
     // reported, when the record does not read or names no space of the level.
     GameObject* AddFromRecord(const nlohmann::json& record, const std::string& path,
                               const std::string& space);
+    // Initialises a rebuilt object and files it in the space it names; false, reported, when there is none.
+    bool FileRebuilt(std::unique_ptr<GameObject>& object, const std::string& path);
     void LoadLevelObjects(const std::string& name);
     void ForgetLevel();
     void DrawPickCandidates();

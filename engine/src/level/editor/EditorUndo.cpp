@@ -17,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace
 {
@@ -161,11 +162,11 @@ void Editor::Redo()
 
 void Editor::ApplyTop(StepStack& from, StepStack& to)
 {
-    nlohmann::json step;
-    if (from.Empty() || !from.Top(step))
+    nlohmann::json* step = from.Top();
+    if (step == nullptr)
         return;
     const std::string path = Serializer::TempPath(from.StepName(from.Count() - 1));
-    switch (ApplyStep(step, path, to))
+    switch (ApplyStep(*step, path, to))
     {
     case StepResult::Applied:
         from.Pop();
@@ -179,6 +180,24 @@ void Editor::ApplyTop(StepStack& from, StepStack& to)
     }
 }
 
+bool Editor::FileRebuilt(std::unique_ptr<GameObject>& object, const std::string& path)
+{
+    SpaceList* list = (*GameClass::GetInstance())->mSpaces;
+    Space* target = list != nullptr ? list->GetSpace(object->mSceneSpace) : nullptr;
+    if (target == nullptr)
+    {
+        std::cerr << path << ": the level has no space \"" << object->mSceneSpace << "\" for \""
+                  << object->mName << "\"" << std::endl;
+        return false;
+    }
+    object->Initialize();
+    target->AddObject(object.get());
+    EditorObjects.push_back(object.get());
+    if (object->mbArchetypeInstance)
+        ArchetypeInstances[object->mArchetypeName].push_back(object.get());
+    return true;
+}
+
 GameObject* Editor::AddFromRecord(const nlohmann::json& record, const std::string& path,
                                   const std::string& space)
 {
@@ -187,23 +206,24 @@ GameObject* Editor::AddFromRecord(const nlohmann::json& record, const std::strin
         return nullptr;
     if (!space.empty())
         object->mSceneSpace = space;
-    SpaceList* list = (*GameClass::GetInstance())->mSpaces;
-    Space* target = list != nullptr ? list->GetSpace(object->mSceneSpace) : nullptr;
-    if (target == nullptr)
-    {
-        std::cerr << path << ": the level has no space \"" << object->mSceneSpace << "\" for \""
-                  << object->mName << "\"" << std::endl;
-        return nullptr;
-    }
-    object->Initialize();
-    target->AddObject(object.get());
-    EditorObjects.push_back(object.get());
-    if (object->mbArchetypeInstance)
-        ArchetypeInstances[object->mArchetypeName].push_back(object.get());
-    return object.release();
+    return FileRebuilt(object, path) ? object.release() : nullptr;
 }
 
-Editor::StepResult Editor::ApplyStep(const nlohmann::json& step, const std::string& path, StepStack& to)
+std::vector<GameObject*> Editor::FindObjects(std::vector<int> ids)
+{
+    std::vector<GameObject*> found;
+    SpaceList* list = (*GameClass::GetInstance())->mSpaces;
+    if (list == nullptr)
+        return found;
+    std::sort(ids.begin(), ids.end());
+    for (Space* space : list->mSpaces)
+        for (GameObject* object : space->mObjects)
+            if (std::binary_search(ids.begin(), ids.end(), object->mId))
+                found.push_back(object);
+    return found;
+}
+
+Editor::StepResult Editor::ApplyStep(nlohmann::json& step, const std::string& path, StepStack& to)
 {
     int action = -1;
     int id = 0;
@@ -284,33 +304,41 @@ Editor::StepResult Editor::ApplyStep(const nlohmann::json& step, const std::stri
     }
     case UNDO_GROUP_DELETED:
     {
-        const nlohmann::json& list = Member(step, "GameObjects");
-        // Every record must read before any object is added, so a bad step adds nothing.
+        // Every record must read before any object is added, so a bad step adds nothing. The step goes once
+        // applied, so its records move into the step that reverses it.
+        if (Member(step, "GameObjects").is_null())
+            return StepResult::Dropped;
+        nlohmann::json& list = step["GameObjects"];
+        std::vector<std::unique_ptr<GameObject>> built;
         if (!ReadRecord(path,
                         [&]
                         {
-                            if (list.is_null())
-                                return;
                             for (const nlohmann::json& element : list)
                             {
-                                GameObject scratch;
-                                scratch.FromJson(ObjectPart(element));
+                                built.push_back(std::make_unique<GameObject>());
+                                built.back()->FromJson(ObjectPart(element));
                             }
                         }))
             return StepResult::Kept;
         std::vector<GameObject*> restored;
-        if (list.is_array())
-            for (const nlohmann::json& element : list)
-                if (GameObject* object = AddFromRecord(element, path, std::string()))
-                    restored.push_back(object);
+        nlohmann::json records = nlohmann::json::array();
+        for (size_t i = 0; i < built.size(); ++i)
+            if (FileRebuilt(built[i], path))
+            {
+                restored.push_back(built[i].release());
+                // The records just read describe the rebuilt objects: only their ids are new.
+                nlohmann::json& record = list[i];
+                record["ID"] = restored.back()->mId;
+                records.push_back(std::move(record));
+            }
         if (restored.empty())
             return StepResult::Dropped;
-        to.PushObjects(restored, UNDO_GROUP_RESTORED);
+        to.PushStep({{"action", UNDO_GROUP_RESTORED}, {"GameObjects", std::move(records)}});
         return StepResult::Applied;
     }
     case UNDO_GROUP_RESTORED:
     {
-        std::vector<GameObject*> targets;
+        std::vector<int> ids;
         if (!ReadRecord(path,
                         [&]
                         {
@@ -318,15 +346,38 @@ Editor::StepResult Editor::ApplyStep(const nlohmann::json& step, const std::stri
                             if (list.is_null())
                                 return;
                             for (const nlohmann::json& element : list)
-                                if (GameObject* object = FindObject(ReadInt(element, "ID")))
-                                    targets.push_back(object);
+                                ids.push_back(ReadInt(element, "ID"));
                         }))
             return StepResult::Kept;
+        const std::vector<GameObject*> targets = FindObjects(ids);
         if (targets.empty())
             return StepResult::Dropped;
-        to.PushObjects(targets, UNDO_GROUP_DELETED);
+        // The records are the objects as the undo rebuilt them, and any recorded edit since would have
+        // emptied this stack: only what no step records (a name, a tag, an archetype link) can differ, and
+        // an object whose did is written anew. The records then move into the step that reverses this one.
+        std::unordered_map<int, size_t> recordOf;
+        for (size_t i = 0; i < ids.size(); ++i)
+            recordOf.emplace(ids[i], i);
+        nlohmann::json& list = step["GameObjects"];
+        nlohmann::json records = nlohmann::json::array();
         for (GameObject* object : targets)
-            DeleteObject(object, object->GetSpace(), true);
+        {
+            nlohmann::json& record = list[recordOf[object->mId]];
+            const nlohmann::json& archetype = Member(record, "mArchetypeName");
+            const bool current = Member(record, "name") == object->mName &&
+                                 Member(record, "Tag") == object->Tag &&
+                                 archetype.is_string() == object->mbArchetypeInstance &&
+                                 (!object->mbArchetypeInstance || archetype == object->mArchetypeName);
+            if (current)
+                records.push_back(std::move(record));
+            else
+            {
+                records.push_back(RecordOf(*object));
+                records.back()["ID"] = object->mId;
+            }
+        }
+        to.PushStep({{"action", UNDO_GROUP_DELETED}, {"GameObjects", std::move(records)}});
+        DeleteObjects(targets);
         return StepResult::Applied;
     }
     default:
@@ -352,15 +403,36 @@ void Editor::DeleteObject(GameObject* object, Space* space, bool skipRecording)
         space->DestroyObjectById(object->mId);
 }
 
+void Editor::DeleteObjects(const std::vector<GameObject*>& objects)
+{
+    if (objects.empty())
+        return;
+    MarkLevelChanged();
+    EditorState& state = EditorState::Get();
+    std::vector<const GameObject*> gone(objects.begin(), objects.end());
+    std::sort(gone.begin(), gone.end());
+    const auto isGone = [&gone](const GameObject* object)
+    { return std::binary_search(gone.begin(), gone.end(), object); };
+    std::erase_if(EditorObjects, isGone);
+    for (auto& [name, instances] : ArchetypeInstances)
+        std::erase_if(instances, isGone);
+    SpaceList* list = (*GameClass::GetInstance())->mSpaces;
+    for (GameObject* object : objects)
+    {
+        if (state.mSelected == object->mId)
+            ClearSelection();
+        if (Space* space = list != nullptr ? list->GetSpace(object->mSceneSpace) : nullptr)
+            space->DestroyObjectById(object->mId);
+    }
+}
+
 void Editor::DeleteGroup()
 {
     EditorState& state = EditorState::Get();
     const std::vector<GameObject*> group = SelectedGroup();
     if (!group.empty())
         (*::Undo::GetInstance())->RecordObjects(group, UNDO_GROUP_DELETED);
-    SpaceList* list = (*GameClass::GetInstance())->mSpaces;
-    for (GameObject* object : group)
-        DeleteObject(object, list != nullptr ? list->GetSpace(object->mSceneSpace) : nullptr, true);
+    DeleteObjects(group);
     state.mbMultiSelect = false;
     state.mMultiSelection.clear();
     state.mbRectDone = false;

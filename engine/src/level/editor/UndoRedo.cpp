@@ -7,60 +7,112 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+namespace fs = std::filesystem;
+
+// A step as written, with what its file looked like right after.
+struct StepStack::Kept
+{
+    nlohmann::json mStep;
+    std::uintmax_t mSize = 0;
+    fs::file_time_type mTime;
+};
+
+namespace
+{
+bool Stat(const std::string& path, std::uintmax_t& size, fs::file_time_type& time)
+{
+    std::error_code error;
+    size = fs::file_size(path, error);
+    if (error)
+        return false;
+    time = fs::last_write_time(path, error);
+    return !error;
+}
+} // namespace
+
+StepStack::StepStack(const char* prefix) : mPrefix(prefix), mRead(std::make_unique<nlohmann::json>()) {}
+
+StepStack::~StepStack() = default;
+
 std::string StepStack::StepName(int index) const
 {
     return mPrefix + std::to_string(index);
 }
 
-bool StepStack::Counted(bool written)
+bool StepStack::PushStep(nlohmann::json step)
 {
-    if (written)
-        ++mCount;
-    return written;
+    const std::string name = StepName(mCount);
+    if (!(*Serializer::GetInstance())->SaveTempStep(name, step))
+        return false;
+    auto kept = std::make_unique<Kept>();
+    if (Stat(Serializer::TempPath(name), kept->mSize, kept->mTime))
+        kept->mStep = std::move(step);
+    else
+        kept.reset();
+    if (mKept.size() <= static_cast<size_t>(mCount))
+        mKept.resize(static_cast<size_t>(mCount) + 1);
+    mKept[static_cast<size_t>(mCount)] = std::move(kept);
+    ++mCount;
+    return true;
 }
 
 bool StepStack::PushObject(GameObject* object, int id, int action)
 {
-    return Counted((*Serializer::GetInstance())->SaveTempObject(StepName(mCount), object, id, action));
+    return PushStep(Serializer::TempObjectStep(object, id, action));
 }
 
 bool StepStack::PushRecord(const nlohmann::json& record, int id, int action, const std::string& space)
 {
-    return Counted((*Serializer::GetInstance())->SaveTempRecord(StepName(mCount), record, id, action, space));
+    nlohmann::json step = record;
+    step["ID"] = id;
+    step["action"] = action;
+    step["space"] = space;
+    return PushStep(std::move(step));
 }
 
 bool StepStack::PushTransforms(const std::vector<TransformRecord>& records)
 {
-    return Counted((*Serializer::GetInstance())->SaveTempTransforms(StepName(mCount), records));
+    return PushStep(Serializer::TempTransformsStep(records));
 }
 
 bool StepStack::PushObjects(const std::vector<GameObject*>& objects, int action)
 {
-    return Counted((*Serializer::GetInstance())->SaveTempObjects(StepName(mCount), objects, action));
+    return PushStep(Serializer::TempObjectsStep(objects, action));
 }
 
-bool StepStack::Top(nlohmann::json& out) const
+nlohmann::json* StepStack::Top()
 {
     if (mCount <= 0)
-        return false;
+        return nullptr;
     const std::string name = StepName(mCount - 1);
-    if ((*Serializer::GetInstance())->ReadTempStep(name, out))
-        return true;
-    // A malformed file was reported by the reader; a missing one is reported here.
-    std::error_code error;
-    if (!std::filesystem::exists(Serializer::TempPath(name), error))
-        std::cerr << "Step " << Serializer::TempPath(name) << " is missing; it is kept on the stack"
-                  << std::endl;
-    return false;
+    const std::string path = Serializer::TempPath(name);
+    const size_t index = static_cast<size_t>(mCount - 1);
+    std::uintmax_t size = 0;
+    fs::file_time_type time;
+    const bool present = Stat(path, size, time);
+    if (present && index < mKept.size() && mKept[index] != nullptr && mKept[index]->mSize == size &&
+        mKept[index]->mTime == time)
+        return &mKept[index]->mStep;
+    if (index < mKept.size())
+        mKept[index].reset();
+    if (!present)
+    {
+        std::cerr << "Step " << path << " is missing; it is kept on the stack" << std::endl;
+        return nullptr;
+    }
+    // A malformed file is reported by the reader.
+    if (!(*Serializer::GetInstance())->ReadTempStep(name, *mRead))
+        return nullptr;
+    return mRead.get();
 }
 
-int StepStack::PeekAction() const
+int StepStack::PeekAction()
 {
-    nlohmann::json step;
-    if (!Top(step))
+    const nlohmann::json* step = Top();
+    if (step == nullptr)
         return -1;
     int action = -1;
-    if (!ReadRecord(Serializer::TempPath(StepName(mCount - 1)), [&] { action = ReadInt(step, "action"); }))
+    if (!ReadRecord(Serializer::TempPath(StepName(mCount - 1)), [&] { action = ReadInt(*step, "action"); }))
         return -1;
     return action;
 }
@@ -71,6 +123,8 @@ void StepStack::Pop()
         return;
     --mCount;
     (*Serializer::GetInstance())->RemoveTempStep(StepName(mCount));
+    if (static_cast<size_t>(mCount) < mKept.size())
+        mKept[static_cast<size_t>(mCount)].reset();
 }
 
 void StepStack::Clear()
@@ -79,6 +133,7 @@ void StepStack::Clear()
     for (int index = mCount; index >= 0; --index)
         serializer.RemoveTempStep(StepName(index));
     mCount = 0;
+    mKept.clear();
 }
 
 bool Undo::Record(GameObject* object, int id, int action)

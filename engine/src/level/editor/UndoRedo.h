@@ -3,6 +3,7 @@
 #include "Singleton.h"
 #include "serializer/Serializer.h"
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -29,12 +30,14 @@ enum UndoAction
 
 // One stack of editor steps: step k (0 at the bottom) is the file "../Resources/temp/" + prefix + k +
 // ".json". A step stays on disk until it has been applied; one that cannot be read stays counted and is
-// reported each time it is reached, and a step that could not be written is not counted.
+// reported each time it is reached, and a step that could not be written is not counted. The stack keeps the
+// JSON of the steps it wrote and uses it while the file is still the one it wrote (same size and time), so a
+// group step of thousands of objects is not parsed back.
 class StepStack
 {
 public:
-    explicit StepStack(const char* prefix) : mPrefix(prefix) {}
-    virtual ~StepStack() = default;
+    explicit StepStack(const char* prefix);
+    virtual ~StepStack();
     StepStack(const StepStack&) = delete;
     StepStack& operator=(const StepStack&) = delete;
 
@@ -49,21 +52,27 @@ public:
     bool PushRecord(const nlohmann::json& record, int id, int action, const std::string& space);
     bool PushTransforms(const std::vector<TransformRecord>& records);
     bool PushObjects(const std::vector<GameObject*>& objects, int action);
+    // A step built by the caller.
+    bool PushStep(nlohmann::json step);
 
-    // The top step, read and left on disk; false when there is none or it cannot be read (reported).
-    bool Top(nlohmann::json& out) const;
+    // The top step, left on disk; null when there is none or it cannot be read (reported). It stays valid,
+    // and the caller may take it apart, until the stack changes.
+    nlohmann::json* Top();
     // The top step's "action", or -1 when there is none or it cannot be read.
-    int PeekAction() const;
+    int PeekAction();
     // Deletes the top step's file and uncounts it.
     void Pop();
     // Deletes the step files from index N down to 0, then N := 0.
     void Clear();
 
 private:
-    bool Counted(bool written);
+    struct Kept;
 
     std::string mPrefix;
     int mCount = 0;
+    // By step index; null where nothing is kept.
+    std::vector<std::unique_ptr<Kept>> mKept;
+    std::unique_ptr<nlohmann::json> mRead;
 };
 
 // The redo stack ("redo" + index): recording on it never touches the undo stack.

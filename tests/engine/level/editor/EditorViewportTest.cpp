@@ -139,10 +139,16 @@ TEST_F(EditorViewportTest, DeleteRemovesTheGroupAsOneStepAndUndoBringsItBack)
     EXPECT_EQ(Find("B")->GetComponent<ValueComp>()->mValue, 2);
     EXPECT_EQ(Find("B")->GetComponent<ValueComp>()->mInitialized, 1);
     EXPECT_NE(Find("C"), nullptr);
-    // The redo deletes them again, and that too can be undone.
+    // A rename records no step; the redo deletes them again, and the undo of that keeps the new name.
+    Find("B")->mName = "B2";
     Tap(SDLK_y, true);
-    EXPECT_EQ(Find("B"), nullptr);
+    EXPECT_EQ(Find("B2"), nullptr);
+    EXPECT_EQ(Find("C"), nullptr);
     EXPECT_EQ(UndoCount(), 1);
+    Tap(SDLK_z, true);
+    ASSERT_NE(Find("B2"), nullptr);
+    EXPECT_EQ(Find("B2")->GetComponent<ValueComp>()->mValue, 2);
+    EXPECT_NE(Find("C"), nullptr);
 }
 
 TEST_F(EditorViewportTest, ARightClickListsEveryObjectUnderIt)
