@@ -1,7 +1,7 @@
-// The real executable as the level editor (EDITOR = 1) on a copy of the shipped world, under Xvfb, driven
-// with xdotool as a designer would: drag an object, save, undo, save again, list the objects under a right
-// click in an ImGui window drawn over the level and pick one from it. What is checked is what the designer
-// gets: the cell files on disk and the picture on the screen.
+// The real executable as the level editor (EDITOR = 1) on a copy of the shipped world, on an Xvfb screen of
+// its own, driven with xdotool as a designer would: drag an object, save, undo, save again, list the objects
+// under a right click in an ImGui window drawn over the level and pick one from it. What is checked is what
+// the designer gets: the cell files on disk and the picture on the screen.
 #include "common/Process.h"
 #include "common/ScratchDir.h"
 
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -31,10 +32,11 @@ struct Pixel
 class Screen
 {
 public:
-    bool Grab(const fs::path& file)
+    bool Grab(const std::string& display, const fs::path& file)
     {
         mData.clear();
-        RunCommand("import -window root -depth 8 ppm:" + file.string() + " 2>/dev/null");
+        RunCommand("DISPLAY=" + display + " import -window root -depth 8 ppm:" + file.string() +
+                   " 2>/dev/null");
         std::ifstream in(file, std::ios::binary);
         std::string magic;
         int width = 0;
@@ -78,9 +80,27 @@ class EditorE2ETest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
         ASSERT_FALSE(RunCommand("command -v xdotool").empty()) << "xdotool is missing";
         ASSERT_FALSE(RunCommand("command -v import").empty()) << "ImageMagick's import is missing";
+        ASSERT_FALSE(RunCommand("command -v Xvfb").empty()) << "Xvfb is missing";
+        // A screen of our own: windows of tests running beside this one would take the mouse and the picture.
+        const fs::path server = mRoot.Path() / "xvfb.sh";
+        std::ofstream(server)
+            << "#!/bin/sh\nexec Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp -ac\n";
+        fs::permissions(server, fs::perms::owner_all);
+        mServer = std::make_unique<Process>(server.string(), mRoot.Path().string(),
+                                            std::vector<std::string>{}, (mRoot.Path() / "xvfb.out").string(),
+                                            (mRoot.Path() / "xvfb.err").string());
+        ASSERT_TRUE(WaitFor(30.0,
+                            [&]
+                            {
+                                const std::string out = ReadWholeFile((mRoot.Path() / "xvfb.out").string());
+                                return out.find('\n') != std::string::npos || !mServer->Running();
+                            }))
+            << ReadWholeFile((mRoot.Path() / "xvfb.err").string());
+        const std::string number = ReadWholeFile((mRoot.Path() / "xvfb.out").string());
+        ASSERT_FALSE(number.empty()) << ReadWholeFile((mRoot.Path() / "xvfb.err").string());
+        mDisplay = ":" + number.substr(0, number.find('\n'));
         mResources = mRoot.Path() / "Resources";
         fs::copy(fs::path(TARKEL_SOURCE_DIR) / "Resources", mResources, fs::copy_options::recursive);
         fs::remove_all(mResources / "CurrentGame");
@@ -174,7 +194,19 @@ protected:
         std::snprintf(text, sizeof(text), "%.0f %.0f", world[0], world[1]);
         return text;
     }
-    void Xdo(const std::string& arguments) const { RunCommand("xdotool " + arguments + " 2>/dev/null"); }
+    void TearDown() override
+    {
+        if (mServer != nullptr)
+        {
+            mServer->Signal(SIGTERM);
+            mServer->Wait(10.0);
+        }
+    }
+
+    std::string Xdo(const std::string& arguments) const
+    {
+        return RunCommand("DISPLAY=" + mDisplay + " xdotool " + arguments + " 2>/dev/null");
+    }
     // A key chord held as long as a person holds it.
     void Chord(const std::string& keys) const
     {
@@ -188,9 +220,11 @@ protected:
     {
         return {mWindowX + pixel[0], mWindowY + pixel[1]};
     }
-    bool Grab(Screen& screen) const { return screen.Grab(mRoot.Path() / "screen.ppm"); }
+    bool Grab(Screen& screen) const { return screen.Grab(mDisplay, mRoot.Path() / "screen.ppm"); }
 
     ScratchDir mRoot;
+    std::unique_ptr<Process> mServer;
+    std::string mDisplay;
     fs::path mResources;
     std::array<double, 2> mCamera{};
     std::array<double, 2> mView{};
@@ -205,14 +239,14 @@ TEST_F(EditorE2ETest, DragUndoSaveAndPickFromTheWindowOverTheLevel)
 {
     const std::string err = (mRoot.Path() / "err.txt").string();
     Process editor(TARKEL_EXE, (mRoot.Path() / "run").string(),
-                   {"XDG_RUNTIME_DIR=" + (mRoot.Path() / "xdg").string(), "SDL_AUDIODRIVER=dummy"},
+                   {"XDG_RUNTIME_DIR=" + (mRoot.Path() / "xdg").string(), "SDL_AUDIODRIVER=dummy",
+                    "DISPLAY=" + mDisplay},
                    (mRoot.Path() / "out.txt").string(), err);
     std::string geometry;
     ASSERT_TRUE(WaitFor(60.0,
                         [&]
                         {
-                            geometry = RunCommand(
-                                "xdotool search --name Tarkel getwindowgeometry --shell 2>/dev/null");
+                            geometry = Xdo("search --name Tarkel getwindowgeometry --shell");
                             return geometry.find("WIDTH=1600") != std::string::npos || !editor.Running();
                         }))
         << ReadWholeFile(err);

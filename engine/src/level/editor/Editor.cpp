@@ -103,6 +103,12 @@ Editor::~Editor()
 
 void Editor::Initialize()
 {
+    // A pass that was never ended (the loading screen's one frame) is ended first.
+    if (mSpaceList != nullptr)
+    {
+        Free();
+        Unload();
+    }
     GameClass& game = **GameClass::GetInstance();
     game.mbEditorMode = true;
     (*GameStateManager::GetInstance())->mbMenuMode = false;
@@ -110,8 +116,6 @@ void Editor::Initialize()
     ScanArchetypes();
     // Whatever the last level listed as instances went with it.
     ArchetypeInstances.clear();
-    if (mSpaceList != nullptr)
-        ForgetLevel();
     mSpaceList = new SpaceList();
     game.mSpaces = mSpaceList;
     if (CurrentLevelName.empty())

@@ -217,5 +217,13 @@ TEST_F(EditorLevelTest, OpenToolWindowsAreShownAndOwnedOnesDeletedWhenTheEditorE
     StopEditor();
     EXPECT_EQ(deleted, 1);
     EXPECT_TRUE(State().mWindows.empty());
+
+    // Entered again without having been left (as after the loading screen's one frame): the first pass ends.
+    StartEditor();
+    mEditor->RegisterWindow("Graphics", new CountingWindow(&deleted));
+    mEditor->Initialize();
+    mEditor->Load();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_NE(Find("A"), nullptr);
 }
 } // namespace
