@@ -153,6 +153,21 @@ TEST_F(LevelFilesTest, AKilledSaveLeavesOneWholeVersionForTheNextStart)
         const int before = ShippedVersion();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
+        // Whatever this round's checks say, the saver goes with it.
+        struct Saver
+        {
+            pid_t mPid;
+            void Kill()
+            {
+                if (mPid <= 0)
+                    return;
+                kill(mPid, SIGKILL);
+                int status = 0;
+                waitpid(mPid, &status, 0);
+                mPid = 0;
+            }
+            ~Saver() { Kill(); }
+        } saver{child};
         if (child == 0)
         {
             // Saves newer versions over and over as the editor's Ctrl+S does, until it is killed.
@@ -184,9 +199,7 @@ TEST_F(LevelFilesTest, AKilledSaveLeavesOneWholeVersionForTheNextStart)
         // Once a first save has reached the shipped levels, the kill falls at some moment of a later one.
         ASSERT_TRUE(WaitFor(20.0, [&] { return ShippedVersion() > before; }));
         usleep(static_cast<useconds_t>(rand() % 20000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        saver.Kill();
 
         // The next start: the shipped levels are recovered, then copied over the working copy left behind.
         serializer.CopyLevelsToCurrentGame();
