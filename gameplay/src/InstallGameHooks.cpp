@@ -1,6 +1,7 @@
 #include "InstallGameHooks.h"
 
 #include "CameraLogic.h"
+#include "EditorComponentNames.h"
 #include "GameHooks.h"
 #include "menulogic/MenuManager.h"
 
@@ -13,4 +14,5 @@ void InstallGameHooks()
     hooks.mCameraLogicInitialize = [] { (*CameraLogic::GetInstance())->Initialize(); };
     hooks.mCameraLogicUpdate = [] { (*CameraLogic::GetInstance())->Update(); };
     hooks.mCameraLogicShutdown = [] { (*CameraLogic::GetInstance())->Shutdown(); };
+    hooks.mEditorComponentNames = EditorComponentNames();
 }

@@ -105,6 +105,12 @@ void GameStateManager::PollEvents()
         case SDL_MOUSEBUTTONUP:
             input.SetMouseButton(event.button.button, event.button.state == SDL_PRESSED);
             break;
+        case SDL_MOUSEMOTION:
+            input.SetMousePosition(event.motion.x, event.motion.y);
+            break;
+        case SDL_TEXTINPUT:
+            input.AddText(event.text.text);
+            break;
         case SDL_MOUSEWHEEL:
             input.mWheel = static_cast<float>(event.wheel.y);
             break;
