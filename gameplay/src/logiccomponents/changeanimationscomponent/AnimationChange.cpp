@@ -58,7 +58,8 @@ int AnimationChange::PickSuffix(double a, bool westArt, bool& flip)
         return westArt ? W : E;
     if (a >= -157.5 && a < -112.5)
         return westArt ? SW : SE;
-    if ((a >= -180.0 && a < -157.5) || (a > 157.5 && a <= 180.0))
+    // Not bounded by +-180: the degree conversion takes due south a hair beyond it.
+    if (a < -157.5 || a > 157.5)
         return S;
     if (a >= 112.5 && a < 157.5)
         return westArt ? SW : SE;
