@@ -119,6 +119,20 @@ def broken(fill):
     return pixel
 
 
+def bar(fill):
+    """A HUD bar: its colour, lighter along the top edge."""
+    def pixel(x, y):
+        light = 40 if y < 3 else 0
+        return tuple(min(255, v + light) for v in fill) + (255,)
+
+    return pixel
+
+
+def bar_frame(x, y):
+    """The frame around both HUD bars: a border with a clear inside."""
+    return (90, 70, 40, 255) if x < 3 or y < 3 or x >= 125 or y >= 29 else (0, 0, 0, 0)
+
+
 def main():
     write_png("Halvern_Logo.png", 256, 128, 3, logo)
     write_png("Particle.png", 32, 32, 4, particle)
@@ -126,6 +140,12 @@ def main():
     for health, colour in ((100, (80, 200, 80)), (80, (150, 200, 70)), (50, (220, 200, 60)), (25, (230, 130, 50)),
                            (5, (220, 50, 40))):
         write_png("HUD/BAR_Face_%d.png" % health, 64, 64, 4, face(colour))
+    write_png("HUD/BAR_Health.png", 16, 8, 4, bar((200, 40, 40)))
+    write_png("HUD/BAR_Companion.png", 16, 8, 4, bar((60, 190, 210)))
+    write_png("HUD/BAR_Frame.png", 128, 32, 4, bar_frame)
+    # The fader, the letterbox bars and the pause backdrop: one plain colour each, tinted by the game.
+    write_png("HUD/Black.png", 4, 4, 4, lambda x, y: (0, 0, 0, 255))
+    write_png("HUD/ControllerBackground.png", 4, 4, 4, lambda x, y: (20, 16, 30, 200))
     write_png("menu_button_regular.png", 128, 32, 4, button((70, 60, 90), (200, 180, 120)))
     write_png("menu_button_pressed.png", 128, 32, 4, button((120, 100, 60), (250, 230, 160)))
     write_png("menu_audio_cursor.png", 32, 32, 4, cursor((200, 180, 120)))

@@ -114,6 +114,37 @@ def shipped(rng):
               mix(noise(0.3, rate, 0.7, rng, 15.0), tone(140, 0.3, rate, 0.3, 0.01, 0.8)), rate)
 
 
+# The one-shot cues of the "SFXEmitter..." archetypes, each its own shape so they tell apart:
+# (file, base frequency, seconds, slide, noise share).
+CUES = [
+    ("Breakable", 180, 0.25, -0.3, 0.6), ("GaltzaDam", 520, 0.15, -0.5, 0.2), ("GaltzaDie", 440, 0.5, -0.7, 0.1),
+    ("GenRock", 90, 0.35, -0.2, 0.8), ("Gentila", 150, 0.4, 0.3, 0.3), ("HamIron", 880, 0.3, -0.05, 0.2),
+    ("HamSwing", 300, 0.2, 0.8, 0.7), ("Heal", 660, 0.6, 0.5, 0.0), ("Menu1", 1000, 0.06, 0.0, 0.0),
+    ("Menu2", 750, 0.12, -0.2, 0.0), ("PlayerDie", 200, 0.9, -0.6, 0.1), ("SorExplo", 70, 0.6, -0.3, 0.9),
+    ("SorHurt1", 620, 0.3, -0.4, 0.1), ("SorLaugh1", 480, 0.5, 0.1, 0.0), ("SorLaugh2", 540, 0.5, -0.1, 0.0),
+    ("SorLaugh3", 600, 0.5, 0.2, 0.0), ("SorLaugh4", 420, 0.6, 0.3, 0.0), ("SorLaugh5", 360, 0.5, -0.2, 0.0),
+    ("SorPoof", 250, 0.3, -0.5, 0.8), ("SorScream", 900, 0.7, 0.4, 0.2), ("SorShort1", 700, 0.15, 0.6, 0.1),
+    ("SorShort2", 800, 0.15, -0.6, 0.1), ("SorgMock", 330, 0.45, 0.0, 0.1), ("Thunder", 50, 1.0, -0.1, 0.95),
+]
+
+
+def cues(rng):
+    rate = 11025
+    for name, freq, seconds, slide, rough in CUES:
+        # Laughs wobble: three short notes instead of one.
+        if name.startswith("SorLaugh"):
+            voice = concat(*[tone(freq * f, seconds / 3, rate, 0.4, 0.02, 0.5, slide) for f in (1.0, 1.1, 0.95)])
+        else:
+            voice = tone(freq, seconds, rate, 0.5 * (1.0 - rough), 0.01, 0.6, slide)
+        sound = mix(voice, noise(seconds, rate, 0.6 * rough, rng, 6.0 / seconds)) if rough > 0 else voice
+        write_wav(os.path.join(SOUND, "SFX", name + ".wav"), sound, rate)
+    # The hero's other two hurt grunts.
+    write_wav(os.path.join(SOUND, "Characters", "ErrementariHurt02.wav"),
+              tone(250, 0.22, rate, 0.5, 0.01, 0.5, -0.5), rate)
+    write_wav(os.path.join(SOUND, "Characters", "ErrementariHurt03.wav"),
+              tone(190, 0.3, rate, 0.5, 0.01, 0.5, -0.3), rate)
+
+
 def fixtures():
     rate = 22050
     beep = tone(440, 0.2, rate, 0.5, 0.02, 0.2)
@@ -132,6 +163,7 @@ def fixtures():
 def main():
     rng = random.Random(11)
     shipped(rng)
+    cues(random.Random(23))
     fixtures()
 
 
