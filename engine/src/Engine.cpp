@@ -5,6 +5,7 @@
 #include "Factory.h"
 #include "GameClass.h"
 #include "GameHooks.h"
+#include "GameNames.h"
 #include "InputHandler.h"
 #include "LogicManager.h"
 #include "TimeManager.h"
@@ -250,7 +251,7 @@ void RunFrame()
     {
         if (!game.mbEditorMode)
         {
-            if (CurrentLevelName == "LevelWithSpaces")
+            if (CurrentLevelName == GameNames::kWorldLevel)
                 Call(Hooks().mCameraLogicUpdate);
             if (!states.mbMenuMode)
             {
@@ -285,7 +286,7 @@ void RunFrame()
             (*InputHandler::GetInstance())->Reset();
             level->Load();
             InitializeSpaceObjects();
-            if (CurrentLevelName == "LevelWithSpaces")
+            if (CurrentLevelName == GameNames::kWorldLevel)
                 Call(Hooks().mCameraLogicInitialize);
         }
     }

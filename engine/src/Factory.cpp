@@ -37,6 +37,12 @@ IComp* Factory::Create(const char* name) const
     return it == mCreators.end() ? nullptr : it->second->Create();
 }
 
+ComponentCategory Factory::CategoryOf(const std::string& name) const
+{
+    auto it = mCategories.find(name);
+    return it == mCategories.end() ? ComponentCategory::None : it->second;
+}
+
 void Factory::RegisterAllComponents()
 {
     if (sRegistration != nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IComp.h"
 #include "TypeRegistry.h"
 
 #include <iostream>
@@ -44,8 +45,14 @@ public:
     IComp* Create(const char* name) const;
     IComp* Create(const std::string& name) const { return Create(name.c_str()); }
 
-    // Enters T in the type registry and adds its creator under the registered name.
-    template <typename T> void Register();
+    // Enters T in the type registry with its category (by default its class's kCategory, so a subclass
+    // of a drawable is a drawable) and adds its creator under the registered name.
+    //
+    //   factory.Register<HudFace>();                              // a Sprite subclass: drawable
+    //   factory.Register<Spawner>(ComponentCategory::Logic);
+    template <typename T> void Register(ComponentCategory category = T::kCategory);
+    // The registered category of a type name; None for names not registered.
+    ComponentCategory CategoryOf(const std::string& name) const;
 
     // Runs the installed registration once at start-up.
     void RegisterAllComponents();
@@ -58,10 +65,11 @@ private:
     template <typename T> friend T** SingletonAddress();
 
     std::map<std::string, ICreator*, std::less<>> mCreators;
+    std::map<std::string, ComponentCategory, std::less<>> mCategories;
     static ComponentRegistration sRegistration;
 };
 
-template <typename T> void Factory::Register()
+template <typename T> void Factory::Register(ComponentCategory category)
 {
     TypeNode* node = T::StaticRegisterType();
     // A class that forgot its own registration would inherit its base's and take the base's name.
@@ -70,5 +78,9 @@ template <typename T> void Factory::Register()
         std::cerr << "Component type " << TypeName<T>() << " registers as " << node->mName << std::endl;
         return;
     }
+    // Types outside TComp (Actor) keep their class's category.
+    if constexpr (requires { T::RegisteredCategory(); })
+        T::RegisteredCategory() = category;
+    mCategories[node->mName] = category;
     AddCreator(node->mName.c_str(), new TCreator<T>());
 }

@@ -3,6 +3,7 @@
 #include "GameObject.h"
 #include "Window.h"
 #include "audio/AudioManager.h"
+#include "graphics/Shadow.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
 #include "serializer/Serializer.h"
@@ -32,11 +33,16 @@ void GameClass::SetPaused(bool paused)
     mbPaused = paused;
 }
 
+Shadow* GameClass::GetPlayerShadow() const
+{
+    return mPlayer.Get<Shadow>();
+}
+
 void GameClass::DestroyObject(GameObject* object)
 {
     if (object == nullptr)
         return;
-    object->mbPendingDestroy = true;
+    object->MarkPendingDestroy();
     Space* space = mSpaces != nullptr ? mSpaces->GetSpace(object->mSceneSpace) : nullptr;
     if (space != nullptr)
         space->DestroyObjectById(object->mId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ISystem.h"
+#include "ObjectHandle.h"
 #include "Singleton.h"
 
 #include <string>
@@ -35,8 +36,10 @@ public:
     SpaceList* mSpaces = nullptr;
     int mLanguage = 0;
     const char* mLanguageNames[3] = {"English", "Spanish", "Basque"};
-    GameObject* mPlayer = nullptr;
-    Shadow* mPlayerShadow = nullptr;
+    // Null while there is no player or it has been destroyed.
+    ObjectHandle mPlayer;
+    // The player's Shadow, looked up at each call, so no pointer to it outlives it.
+    Shadow* GetPlayerShadow() const;
     bool mbPlayerInWater = false;
     bool mbPaused = false;
 };

@@ -1,7 +1,9 @@
 #include "GameObject.h"
 
 #include "Factory.h"
+#include "GameNames.h"
 #include "IComp.h"
+#include "graphics/Sprite.h"
 #include "level/space/Space.h"
 #include "serializer/JsonRead.h"
 
@@ -9,7 +11,29 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-std::map<std::string, std::vector<GameObject*>> ArchetypeInstances;
+std::map<std::string, std::vector<ObjectHandle>> ArchetypeInstances;
+
+void ListArchetypeInstance(const std::string& archetype, const GameObject* object)
+{
+    const ObjectHandle handle = object->GetHandle();
+    if (handle.IsNull())
+        return;
+    std::vector<ObjectHandle>& instances = ArchetypeInstances[archetype];
+    std::erase_if(instances, [](ObjectHandle h) { return h.Get() == nullptr; });
+    if (std::find(instances.begin(), instances.end(), handle) == instances.end())
+        instances.push_back(handle);
+}
+
+std::vector<GameObject*> LiveArchetypeInstances(const std::string& archetype)
+{
+    std::vector<GameObject*> live;
+    auto it = ArchetypeInstances.find(archetype);
+    if (it != ArchetypeInstances.end())
+        for (ObjectHandle handle : it->second)
+            if (GameObject* object = handle.Get())
+                live.push_back(object);
+    return live;
+}
 
 namespace
 {
@@ -20,16 +44,6 @@ template <typename T> void EraseFirst(std::vector<T*>& items, const T* item)
         items.erase(it);
 }
 
-// Takes the component out of the per-type list of a cell; an emptied list goes too.
-void UnfileComponent(GridCell& cell, IComp* component)
-{
-    auto list = cell.mComponents.find(std::string_view(Space::CellKey(component)));
-    if (list == cell.mComponents.end())
-        return;
-    EraseFirst(list->second, component);
-    if (list->second.empty())
-        cell.mComponents.erase(list);
-}
 } // namespace
 
 TypeNode* GameObject::RegisterType()
@@ -39,6 +53,10 @@ TypeNode* GameObject::RegisterType()
 
 GameObject::~GameObject()
 {
+    ObjectRegistry::Remove(mSlot.mHandle, this);
+    // Asked for while the components shut down, the handle must not take a slot for a dying object.
+    if (mSlot.mHandle.IsNull())
+        mSlot.mHandle = ObjectRegistry::kNeverLive;
     while (!mComponents.empty())
     {
         IComp* component = mComponents.back();
@@ -50,6 +68,19 @@ GameObject::~GameObject()
             delete component;
         }
     }
+}
+
+ObjectHandle GameObject::GetHandle() const
+{
+    if (mSlot.mHandle.IsNull() && !mbPendingDestroy)
+        mSlot.mHandle = ObjectRegistry::Add(const_cast<GameObject*>(this));
+    return mSlot.mHandle;
+}
+
+void GameObject::MarkPendingDestroy()
+{
+    mbPendingDestroy = true;
+    ObjectRegistry::Invalidate(mSlot.mHandle);
 }
 
 void GameObject::SetEnabled(bool enabled)
@@ -68,7 +99,7 @@ void GameObject::Initialize()
 void GameObject::InitializeCamera()
 {
     for (IComp* component : mComponents)
-        if (component->RegisterType()->mName == "CameraComp")
+        if (component->GetCategory() == ComponentCategory::Camera)
         {
             component->Initialize();
             return;
@@ -135,17 +166,14 @@ void GameObject::RemoveComponent(IComp* component)
     {
         auto cell = space->mCells.find(Space::CellOf(mPosition));
         if (cell != space->mCells.end())
-            UnfileComponent(cell->second, component);
+            cell->second.Unfile(component);
     }
     delete component;
 }
 
 IComp* GameObject::FindSprite() const
 {
-    for (IComp* component : mComponents)
-        if (component->RegisterType()->mName == "Sprite")
-            return component;
-    return nullptr;
+    return GetComponent<Sprite>();
 }
 
 void GameObject::GetCell(Vec2& out) const
@@ -183,7 +211,7 @@ void GameObject::Refile(const Vec2& oldCell, const Vec2& newCell)
     {
         EraseFirst(cell->second.mObjects, this);
         for (IComp* component : mComponents)
-            UnfileComponent(cell->second, component);
+            cell->second.Unfile(component);
     }
     space->AddToGrid(this, newCell);
 }
@@ -281,7 +309,7 @@ void GameObject::ToJson(nlohmann::json& out)
             nlohmann::json record = nlohmann::json::object();
             mComponents[i]->ToJson(record);
             records.push_back(std::move(record));
-            if (spriteIndex == mComponents.size() && mComponents[i]->RegisterType()->mName == "Sprite")
+            if (spriteIndex == mComponents.size() && dynamic_cast<Sprite*>(mComponents[i]) != nullptr)
                 spriteIndex = i;
         }
     }
@@ -295,15 +323,15 @@ void GameObject::ToJson(nlohmann::json& out)
         {
             const std::string& name = texture.get_ref<const std::string&>();
             const char* archetype = nullptr;
-            if (name == "..//Resources//Textures//helecho doble.png")
-                archetype = "HelechoD";
-            else if (name == "..//Resources//Textures//helecho 1.png")
-                archetype = "Helecho";
+            if (name == GameNames::kDoubleFernTexture)
+                archetype = GameNames::kDoubleFernArchetype;
+            else if (name == GameNames::kFernTexture)
+                archetype = GameNames::kFernArchetype;
             if (archetype != nullptr)
             {
                 mArchetypeName = archetype;
                 mbArchetypeInstance = true;
-                ArchetypeInstances[archetype].push_back(this);
+                ListArchetypeInstance(archetype, this);
             }
         }
     }

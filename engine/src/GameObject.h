@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IBase.h"
+#include "ObjectHandle.h"
 #include "math/Vec2.h"
 
 #include <map>
@@ -47,6 +48,12 @@ public:
 
     // Archetype-instance form: position, name, tag, sorting position and space name only.
     void ToJsonInstance(nlohmann::json& out) const;
+
+    // The handle to store instead of a pointer. It resolves to this object until the object is marked for
+    // destruction; asked for after that, it is the null handle.
+    ObjectHandle GetHandle() const;
+    // Sets mbPendingDestroy and makes every handle of the object resolve to null from now on.
+    void MarkPendingDestroy();
     void FromJsonInstance(const nlohmann::json& in);
 
     // Initialises and appends the component. A component of a type already present is deleted and null is
@@ -65,7 +72,7 @@ public:
                 return found;
         return nullptr;
     }
-    // The first component registered as "Sprite".
+    // The first Sprite (or subclass of it).
     IComp* FindSprite() const;
 
     void GetCell(Vec2& out) const;
@@ -102,7 +109,18 @@ public:
     bool mbEnabled = false;
 
 private:
-    // Copies every field, id and component pointers included; Clone replaces both at once.
+    // The registry slot, taken when the handle is first asked for. A copy is another object, so it never
+    // takes the source's slot.
+    struct OwnSlot
+    {
+        ObjectHandle mHandle;
+        OwnSlot() = default;
+        OwnSlot(const OwnSlot&) {}
+        OwnSlot& operator=(const OwnSlot&) { return *this; }
+    };
+    mutable OwnSlot mSlot;
+
+    // Copies every field, id and component pointers included (not the handle); Clone replaces both at once.
     GameObject(const GameObject& other) = default;
     GameObject* CopyWithClonedComponents() const;
     void Refile(const Vec2& oldCell, const Vec2& newCell);
@@ -112,5 +130,16 @@ private:
     bool RefuseDuplicate(IComp* component) const;
 };
 
-// Archetype name -> the objects that are its instances.
-extern std::map<std::string, std::vector<GameObject*>> ArchetypeInstances;
+template <typename T> T* ObjectHandle::Get() const
+{
+    GameObject* object = Get();
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+// Archetype name -> handles of the objects that are its instances, each listed once. Entries of destroyed
+// objects resolve to null until the next ListArchetypeInstance of that name prunes them.
+extern std::map<std::string, std::vector<ObjectHandle>> ArchetypeInstances;
+// Lists object under the archetype unless it is listed there already; drops the name's stale entries.
+void ListArchetypeInstance(const std::string& archetype, const GameObject* object);
+// The live instances of the archetype, in listing order.
+std::vector<GameObject*> LiveArchetypeInstances(const std::string& archetype);

@@ -4,18 +4,41 @@
 #include "Property.h"
 #include "TypeRegistry.h"
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 class GameObject;
+class IFieldTable;
+
+// The passes a component type joins, registered with the type: cells keep one list per category, and the
+// systems gather those, so a type derived from a drawable (a game's own Sprite) is drawn with its base.
+enum class ComponentCategory : unsigned char
+{
+    None,
+    Drawable,
+    Logic,
+    Collider,
+    Body,
+    Sound,
+    Camera,
+};
+inline constexpr size_t kComponentCategoryCount = 7;
+struct FieldEditLog;
 
 // Base of every component of a GameObject. The virtual operations keep this slot order:
 // RegisterType, destructor, SetEnabled, Initialize, Update, Shutdown, Edit, OnEditorMove, DebugDraw, Clone,
-// FromJson, ToJson, CopyFrom, IsSameType, Equals.
+// FromJson, ToJson, CopyFrom, IsSameType, Equals, GetFieldTable.
+//
+// A type that returns a field table (serializer/FieldTable.h) gets reading, writing, copying, comparing and
+// the inspector from it through the defaults below; it overrides one of them only for what the table
+// cannot say.
 class IComp : public IBase
 {
 public:
     IComp() = default;
-    // Same name, id, property map (pointing at the source's properties), owner and enabled flag.
+    // Same name, id, property map, owner and enabled flag. The map still points at the source's properties:
+    // TComp::Clone moves it onto the copy's own (see AdoptProperties).
     IComp(const IComp& other) = default;
     IComp& operator=(const IComp& other) = default;
 
@@ -25,18 +48,29 @@ public:
     virtual void Initialize() {}
     virtual void Update() {}
     virtual void Shutdown() {}
-    // The editor's inspector section; true when something changed.
-    virtual bool Edit() { return false; }
+    // The editor's inspector section; true when something changed. With a field table: a header named
+    // after the registered type and a row per shown field.
+    virtual bool Edit();
     virtual void OnEditorMove() {}
     virtual void DebugDraw() {}
     // A new copy owned by the caller, or null for types that cannot be copied.
     virtual IComp* Clone() = 0;
+    // With a field table: its saved fields; without: nothing.
     virtual void FromJson(const nlohmann::json& record);
+    // With a field table: "_type" and its saved fields; without: nothing.
     virtual void ToJson(nlohmann::json& record);
+    // With a field table: its copied fields, when other is of this type.
     virtual void CopyFrom(IComp* other);
     // True when other's dynamic type is this class or derives from it.
     virtual bool IsSameType(IComp* other) = 0;
     virtual bool Equals(IComp* other) = 0;
+    // The type's fields, or null for a type that lists them by hand.
+    virtual const IFieldTable* GetFieldTable() const { return nullptr; }
+    // The category the type was registered with (its class's kCategory until it is registered).
+    virtual ComponentCategory GetCategory() const { return kCategory; }
+
+    // A class's category; derived classes inherit their base's unless they declare their own.
+    static constexpr ComponentCategory kCategory = ComponentCategory::None;
 
     // Registration without an object, used by the Factory.
     static TypeNode* StaticRegisterType();
@@ -59,10 +93,30 @@ public:
     };
     HeaderState BeginEditHeader(const char* label);
     static void EndEditHeader();
+    // The header and the table's rows; true when a row changed or the component was removed.
+    bool EditFields(const char* label);
+
+    // Where inspector rows report their undo steps while the editor draws the inspector (null: nowhere).
+    static FieldEditLog* sEditLog;
+
+    // Points the property entries that lay inside source (its members) at the same members of this copy,
+    // and gives the copy its own copies of the others: a clone never shares a Property with its source.
+    void AdoptProperties(const IComp& source, size_t sourceSize);
+    // Gives every property of source's map its value here: same-named entries take it, the others are
+    // copied into this component.
+    void CopyPropertiesFrom(const IComp& source);
 
     PropertyMap mProperties;
     GameObject* mOwner = nullptr;
     bool mbEnabled = true;
+
+protected:
+    // The table's compared fields of this and other (other is of this type); true without a table.
+    bool FieldsEqual(const IComp& other) const;
+
+private:
+    // Copies of properties that lived outside the source; the map points into them.
+    std::vector<std::shared_ptr<ISerializable>> mOwnedProperties;
 };
 
 // The common shape of a concrete component: registration under RegisteredBase (its C++ base unless the
@@ -82,8 +136,22 @@ public:
         return node;
     }
     TypeNode* RegisterType() override { return StaticRegisterType(); }
-    IComp* Clone() override { return new T(static_cast<const T&>(*this)); }
+    // Set by Factory::Register; T::kCategory until then.
+    static ComponentCategory& RegisteredCategory()
+    {
+        static ComponentCategory category = T::kCategory;
+        return category;
+    }
+    ComponentCategory GetCategory() const override { return RegisteredCategory(); }
+    IComp* Clone() override
+    {
+        T* copy = new T(static_cast<const T&>(*this));
+        copy->AdoptProperties(*this, sizeof(T));
+        return copy;
+    }
     bool IsSameType(IComp* other) override { return dynamic_cast<T*>(other) != nullptr; }
+    // Same type and, with a field table, equal compared fields.
+    bool Equals(IComp* other) override { return IsSameType(other) && this->FieldsEqual(*other); }
 };
 
 // Types whose protocol is the header alone: the inspector shows the registered name and never reports a

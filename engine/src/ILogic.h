@@ -13,6 +13,8 @@ class BoxCollider;
 class ILogic : public IComp, public Listener
 {
 public:
+    // Updated by the logic manager.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Logic;
     ILogic();
     // The copy starts outside LogicManager and without subscriptions.
     ILogic(const ILogic& other);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,10 @@ class ISerializable
 public:
     virtual void FromJson(const nlohmann::json& value) = 0;
     virtual void ToJson(nlohmann::json& object) = 0;
+    // A free-standing copy of this property (same value, in no map).
+    virtual std::shared_ptr<ISerializable> Duplicate() const = 0;
+    // Takes other's value when other is a property of the same kind.
+    virtual void AssignFrom(const ISerializable& other) = 0;
 
 protected:
     ~ISerializable() = default;
@@ -41,6 +46,12 @@ public:
     void FromJson(const nlohmann::json& value) override;
     // {"value": v, "code": 0 for int, 1 for float}
     void ToJson(nlohmann::json& object) override;
+    std::shared_ptr<ISerializable> Duplicate() const override { return std::make_shared<Property>(*this); }
+    void AssignFrom(const ISerializable& other) override
+    {
+        if (const auto* same = dynamic_cast<const Property*>(&other))
+            value = same->value;
+    }
 
     T value;
 };

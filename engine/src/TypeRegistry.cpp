@@ -55,3 +55,11 @@ std::string StripClassKeys(std::string name)
     EraseAll(name, "struct ");
     return name;
 }
+
+bool TypeRegistry::IsA(const TypeNode* type, const TypeNode* base)
+{
+    for (; type != nullptr; type = type->mParent)
+        if (type == base)
+            return true;
+    return false;
+}

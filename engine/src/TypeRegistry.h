@@ -19,6 +19,8 @@ public:
     // parent, even when it was first created as somebody's base.
     static TypeNode* Register(const char* className, const char* baseName);
     static TypeNode* Find(const std::string& name);
+    // True when type is base or registered below it.
+    static bool IsA(const TypeNode* type, const TypeNode* base);
     static std::map<std::string, TypeNode>& Nodes();
 };
 

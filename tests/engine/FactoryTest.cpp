@@ -2,6 +2,8 @@
 
 #include "LogicManager.h"
 #include "common/TestComponents.h"
+#include "graphics/Shadow.h"
+#include "graphics/Sprite.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -91,4 +93,37 @@ TEST(Factory, RegistrationHookRunsOnRegisterAll)
     EXPECT_EQ(runs, 1);
     std::unique_ptr<IComp> made((*Factory::GetInstance())->Create("ThirdComp"));
     EXPECT_NE(made, nullptr);
+}
+
+// A drawable of the game's own, and a logic type registered as a sound one.
+class CategoryFace : public TComp<CategoryFace, Sprite>
+{
+};
+class CategoryCue : public TComp<CategoryCue, ILogic>
+{
+public:
+    void Update() override {}
+};
+
+TEST(Factory, TypesAreRegisteredWithTheirCategoryAndSubclassesInheritTheirBases)
+{
+    Factory& factory = TestFactory();
+    factory.Register<CategoryFace>();
+    factory.Register<CategoryCue>(ComponentCategory::Sound);
+    EXPECT_EQ(factory.CategoryOf("CategoryFace"), ComponentCategory::Drawable);
+    EXPECT_EQ(factory.CategoryOf("CategoryCue"), ComponentCategory::Sound);
+    EXPECT_EQ(factory.CategoryOf("NoSuchType"), ComponentCategory::None);
+    std::unique_ptr<IComp> face(factory.Create("CategoryFace"));
+    std::unique_ptr<IComp> cue(factory.Create("CategoryCue"));
+    EXPECT_EQ(face->GetCategory(), ComponentCategory::Drawable);
+    EXPECT_EQ(cue->GetCategory(), ComponentCategory::Sound) << "the registered category, not the class's";
+    EXPECT_EQ(Shadow().GetCategory(), ComponentCategory::None) << "drawn by its own pass";
+    EXPECT_EQ(SpeedLogic().GetCategory(), ComponentCategory::Logic);
+
+    // A type found through the one it is registered under: the game's types reach the engine that way.
+    const TypeNode* sprite = TypeRegistry::Find("Sprite");
+    EXPECT_TRUE(TypeRegistry::IsA(face->RegisterType(), sprite));
+    EXPECT_TRUE(TypeRegistry::IsA(sprite, sprite));
+    EXPECT_FALSE(TypeRegistry::IsA(sprite, face->RegisterType()));
+    EXPECT_FALSE(TypeRegistry::IsA(nullptr, sprite));
 }

@@ -1,8 +1,10 @@
 #include "GameObject.h"
 
 #include "EventHub.h"
+#include "GameNames.h"
 #include "LogicManager.h"
 #include "common/TestComponents.h"
+#include "graphics/Sprite.h"
 #include "level/space/Space.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +14,6 @@ using nlohmann::json;
 
 namespace
 {
-// Registers as "Sprite" and writes a texture name, enough for the fern rule.
-class FernProbe : public TComp<FernProbe, IComp>
-{
-public:
-    TypeNode* RegisterType() override { return TypeRegistry::Register("Sprite", "renderable"); }
-    void ToJson(json& record) override
-    {
-        WriteTypeTag(record);
-        record["mTextureName"] = mTexture;
-    }
-    bool Equals(IComp* other) override { return IsSameType(other); }
-    std::string mTexture;
-};
-
 size_t LiveLogic()
 {
     return (*LogicManager::GetInstance())->Count();
@@ -336,11 +324,10 @@ TEST_F(GameObjectTest, MoveAcrossACellRefilesTheObjectAndItsComponents)
     sMain->mCells.clear();
 }
 
-TEST_F(GameObjectTest, SavingAFernMakesItAnInstanceEveryTime)
+TEST_F(GameObjectTest, SavingAFernMakesItAnInstanceListedOnce)
 {
     GameObject fern;
-    static_cast<FernProbe*>(fern.AttachComponent(new FernProbe()))->mTexture =
-        "..//Resources//Textures//helecho 1.png";
+    static_cast<Sprite*>(fern.AttachComponent(new Sprite()))->SetTexture(GameNames::kFernTexture);
     json first;
     fern.ToJson(first);
     EXPECT_FALSE(first.contains("mArchetypeName")) << "the call that converts writes the old form";
@@ -349,7 +336,7 @@ TEST_F(GameObjectTest, SavingAFernMakesItAnInstanceEveryTime)
     json second;
     fern.ToJson(second);
     EXPECT_EQ(second["mArchetypeName"], "Helecho");
-    EXPECT_EQ(std::count(ArchetypeInstances["Helecho"].begin(), ArchetypeInstances["Helecho"].end(), &fern),
-              2);
+    EXPECT_EQ(ArchetypeInstances["Helecho"], std::vector<ObjectHandle>{fern.GetHandle()})
+        << "every save lists the instance again";
     ArchetypeInstances.clear();
 }

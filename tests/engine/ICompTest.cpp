@@ -4,8 +4,20 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 
-TEST(ComponentBase, NewComponentDefaultsAndCloneKeepsIdAndProperties)
+namespace
+{
+// A component whose property is one of its members, as properties are.
+class Tuned : public TComp<Tuned, IComp>
+{
+public:
+    Tuned() { speed.value = 1.0f; }
+    Property<float> speed{"speed", &mProperties};
+};
+} // namespace
+
+TEST(ComponentBase, NewComponentDefaultsAndCloneKeepsIdAndCopiesProperties)
 {
     ValueComp a;
     ValueComp b;
@@ -23,7 +35,28 @@ TEST(ComponentBase, NewComponentDefaultsAndCloneKeepsIdAndProperties)
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->mId, a.mId);
     EXPECT_EQ(clone->mValue, 7);
-    EXPECT_EQ(clone->mProperties.at("speed"), &speed);
+    ISerializable* cloned = clone->mProperties.at("speed");
+    EXPECT_NE(cloned, &speed) << "a clone has its own copy of a property that lives outside the source";
+    nlohmann::json value;
+    cloned->ToJson(value);
+    EXPECT_EQ(value["value"], 2.0);
+    speed.value = 3.0f;
+    cloned->ToJson(value);
+    EXPECT_EQ(value["value"], 2.0);
+
+    Tuned tuned;
+    tuned.speed.value = 4.0f;
+    std::unique_ptr<IComp> tunedCopy(tuned.Clone());
+    auto& own = static_cast<Tuned&>(*tunedCopy);
+    EXPECT_EQ(own.mProperties.at("speed"), &own.speed) << "a member property is the copy's own member";
+    EXPECT_EQ(own.speed.value, 4.0f);
+
+    // Copying settings takes the values and never the source's property objects.
+    Tuned target;
+    target.CopyPropertiesFrom(a);
+    target.CopyPropertiesFrom(tuned);
+    EXPECT_EQ(target.mProperties.at("speed"), &target.speed);
+    EXPECT_EQ(target.speed.value, 4.0f);
 }
 
 TEST(ComponentProtocol, TypeTestIsOneSidedAcrossBaseAndDerived)

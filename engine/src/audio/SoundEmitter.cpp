@@ -3,7 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/ChannelSlot.h"
 #include "resourcemanager/Sound.h"
-#include "serializer/JsonRead.h"
+#include "serializer/FieldTable.h"
 
 #include <algorithm>
 #include <imgui.h>
@@ -113,46 +113,50 @@ void SoundEmitter::Stop()
     Manager().Stop(GetSlot(), sfx);
 }
 
-void SoundEmitter::FromJson(const nlohmann::json& record)
+// The hooks of the "cue" key reach the private unloaded path.
+struct SoundEmitterFields
 {
-    sfx = ReadBool(record, "sfx");
-    volume = ReadFloat(record, "volume");
-    isLooping = ReadBool(record, "isLooping");
-    isPaused = ReadBool(record, "isPaused");
-    play = ReadBool(record, "play");
-    const nlohmann::json& filename = Member(Member(record, "cue"), "filename");
-    if (filename.is_null())
-        return;
-    if (Sound* found = Manager().FindLastSound(filename.get<std::string>()))
+    static void ReadCue(SoundEmitter& emitter, const nlohmann::json& record)
     {
-        mSound = found;
-        mUnloadedPath.clear();
+        const nlohmann::json& filename = Member(Member(record, "cue"), "filename");
+        if (filename.is_null())
+            return;
+        if (Sound* found = Manager().FindLastSound(filename.get<std::string>()))
+        {
+            emitter.mSound = found;
+            emitter.mUnloadedPath.clear();
+        }
     }
-}
+    static void WriteCue(const SoundEmitter& emitter, nlohmann::json& record)
+    {
+        const std::string path = emitter.SoundPath();
+        record["cue"]["filename"] = path.empty() ? nlohmann::json(nullptr) : nlohmann::json(path);
+    }
+    static void CopyCue(SoundEmitter& to, const SoundEmitter& from)
+    {
+        to.mSound = from.mSound != nullptr ? Manager().FindFirstSound(from.mSound->mPath) : nullptr;
+        to.mUnloadedPath = to.mSound != nullptr ? std::string() : from.mUnloadedPath;
+    }
+    static bool SameCue(const SoundEmitter& a, const SoundEmitter& b)
+    {
+        return a.SoundPath() == b.SoundPath();
+    }
+};
 
-void SoundEmitter::ToJson(nlohmann::json& record)
+const IFieldTable* SoundEmitter::GetFieldTable() const
 {
-    WriteTypeTag(record);
-    record["sfx"] = sfx;
-    record["volume"] = volume;
-    record["isLooping"] = isLooping;
-    record["isPaused"] = isPaused;
-    record["play"] = play;
-    const std::string path = SoundPath();
-    record["cue"]["filename"] = path.empty() ? nlohmann::json(nullptr) : nlohmann::json(path);
-}
-
-void SoundEmitter::CopyFrom(IComp* other)
-{
-    auto* source = dynamic_cast<SoundEmitter*>(other);
-    if (source == nullptr)
-        return;
-    volume = source->volume;
-    isLooping = source->isLooping;
-    isPaused = source->isPaused;
-    sfx = source->sfx;
-    mSound = source->mSound != nullptr ? Manager().FindFirstSound(source->mSound->mPath) : nullptr;
-    mUnloadedPath = mSound != nullptr ? std::string() : source->mUnloadedPath;
+    using F = Field<SoundEmitter>;
+    // Rows are drawn by Edit.
+    static const FieldTable<SoundEmitter> table{
+        F("sfx", &SoundEmitter::sfx).Lenient().Hidden(),
+        F("volume", &SoundEmitter::volume).Hidden(),
+        F("isLooping", &SoundEmitter::isLooping).Lenient().Hidden(),
+        F("isPaused", &SoundEmitter::isPaused).Lenient().Hidden(),
+        F("play", &SoundEmitter::play).Lenient().Hidden().NotCopied().NotCompared(),
+        F::Custom("cue", &SoundEmitterFields::ReadCue, &SoundEmitterFields::WriteCue,
+                  &SoundEmitterFields::CopyCue, &SoundEmitterFields::SameCue),
+    };
+    return &table;
 }
 
 bool SoundEmitter::Edit()

@@ -14,6 +14,8 @@ struct Sound;
 class SoundEmitter : public TComp<SoundEmitter, IComp>
 {
 public:
+    // Volume and slots kept by the audio manager.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Sound;
     SoundEmitter();
     ~SoundEmitter() override;
     SoundEmitter& operator=(const SoundEmitter&) = delete;
@@ -21,10 +23,8 @@ public:
     void Initialize() override;
     bool Edit() override;
     IComp* Clone() override;
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override { return IsSameType(other); }
+    // The sound is the custom key "cue"; "play" is not copied (a copy never starts on its own).
+    const IFieldTable* GetFieldTable() const override;
 
     // Plays the sound on a new slot, looping forever when asked; the previous slot plays on.
     void Play(bool loop);
@@ -59,6 +59,7 @@ private:
     // Clones: the copied fields, no slot, play false, not in the manager's list.
     SoundEmitter(const SoundEmitter& other);
     friend class TComp<SoundEmitter, IComp>;
+    friend struct SoundEmitterFields;
 
     ChannelSlot* mSlot = nullptr;
     std::uint32_t mSlotGeneration = 0;

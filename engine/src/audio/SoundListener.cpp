@@ -1,7 +1,7 @@
 #include "audio/SoundListener.h"
 
 #include "audio/AudioManager.h"
-#include "serializer/JsonRead.h"
+#include "serializer/FieldTable.h"
 
 #include <imgui.h>
 #include <nlohmann/json.hpp>
@@ -28,53 +28,41 @@ IComp* SoundListener::Clone()
     return new SoundListener(*this);
 }
 
-void SoundListener::FromJson(const nlohmann::json& record)
+namespace
 {
-    maxVolLimit = ReadFloat(record, "maxVolLimit");
-    minVolLimit = ReadFloat(record, "minVolLimit");
-    rate = ReadFloat(record, "rate");
+bool EditInnerLimit(SoundListener& listener)
+{
+    if (!ImGui::DragFloat(" Min Limit", &listener.minVolLimit, 1.0f, 0.0f, 0.0f, "%.3f"))
+        return false;
+    if (listener.maxVolLimit <= listener.minVolLimit)
+        listener.minVolLimit = listener.maxVolLimit - 0.01f;
+    return true;
 }
 
-void SoundListener::ToJson(nlohmann::json& record)
+bool EditOuterLimit(SoundListener& listener)
 {
-    WriteTypeTag(record);
-    record["maxVolLimit"] = maxVolLimit;
-    record["minVolLimit"] = minVolLimit;
-    record["rate"] = rate;
+    if (!ImGui::DragFloat(" Max Limit", &listener.maxVolLimit, 1.0f, 0.0f, 0.0f, "%.3f"))
+        return false;
+    if (listener.maxVolLimit <= listener.minVolLimit)
+        listener.maxVolLimit = listener.minVolLimit + 0.01f;
+    return true;
 }
 
-void SoundListener::CopyFrom(IComp* other)
+// An edited listener always falls linearly from the inner limit to the outer one; the rate has no row.
+bool FollowLimits(SoundListener& listener)
 {
-    auto* source = dynamic_cast<SoundListener*>(other);
-    if (source == nullptr)
-        return;
-    maxVolLimit = source->maxVolLimit;
-    minVolLimit = source->minVolLimit;
-    rate = source->rate;
+    listener.rate = listener.maxVolLimit - listener.minVolLimit;
+    return false;
 }
+} // namespace
 
-bool SoundListener::Edit()
+const IFieldTable* SoundListener::GetFieldTable() const
 {
-    const HeaderState header = BeginEditHeader("SoundListener");
-    if (header != HeaderState::Open)
-        return header == HeaderState::Removed;
-
-    bool changed = false;
-    if (ImGui::DragFloat(" Min Limit", &minVolLimit, 1.0f, 0.0f, 0.0f, "%.3f"))
-    {
-        if (maxVolLimit <= minVolLimit)
-            minVolLimit = maxVolLimit - 0.01f;
-        changed = true;
-    }
-    if (ImGui::DragFloat(" Max Limit", &maxVolLimit, 1.0f, 0.0f, 0.0f, "%.3f"))
-    {
-        if (maxVolLimit <= minVolLimit)
-            maxVolLimit = minVolLimit + 0.01f;
-        changed = true;
-    }
-    // An edited listener always falls linearly from the inner limit to the outer one.
-    rate = maxVolLimit - minVolLimit;
-
-    EndEditHeader();
-    return changed;
+    using F = Field<SoundListener>;
+    static const FieldTable<SoundListener> table{
+        F("minVolLimit", &SoundListener::minVolLimit).EditWith(&EditInnerLimit),
+        F("maxVolLimit", &SoundListener::maxVolLimit).EditWith(&EditOuterLimit),
+        F("rate", &SoundListener::rate).EditWith(&FollowLimits),
+    };
+    return &table;
 }

@@ -7,16 +7,15 @@
 class SoundListener : public TComp<SoundListener, IComp>
 {
 public:
+    // Read by the audio manager.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Sound;
     SoundListener();
     ~SoundListener() override;
     SoundListener& operator=(const SoundListener&) = delete;
 
-    bool Edit() override;
     IComp* Clone() override;
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override { return IsSameType(other); }
+    // The inspector keeps the inner limit below the outer one and the rate equal to their distance.
+    const IFieldTable* GetFieldTable() const override;
 
     float maxVolLimit = 500.0f;
     float minVolLimit = 100.0f;

@@ -4,7 +4,7 @@
 #include "graphics/Camera.h"
 #include "graphics/RenderManager.h"
 #include "level/space/Space.h"
-#include "serializer/JsonRead.h"
+#include "serializer/FieldTable.h"
 
 #include <imgui.h>
 #include <nlohmann/json.hpp>
@@ -56,57 +56,42 @@ void CameraComp::DebugDraw()
             ->DrawRotatedRect(mOwner->mPosition, mOwner->mRotation, mViewSize.x, mViewSize.y, {1, 1, 1, 1});
 }
 
-bool CameraComp::Edit()
+namespace
 {
-    const HeaderState state = BeginEditHeader("Camera");
-    if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
-    bool changed = ImGui::DragFloat2("ViewScale", &mViewSize.x);
-    changed |= ImGui::DragFloat2("VP Center", &mViewport.mPos.x);
-    changed |= ImGui::DragFloat2("VP Size", &mViewport.mDimensions.x);
-    changed |= ImGui::Checkbox("Clear Viewport", &mbClean);
-    if (mbClean)
-        changed |=
-            ImGui::ColorEdit4("CleanColor", &mCleanColor.r, (*RenderManager::GetInstance())->mColorEditFlags);
-    // Showing debug lines is not an edit of the level.
-    ImGui::Checkbox("DrawDebugLines", &mbDrawDebug);
-    EndEditHeader();
+bool EditViewport(CameraComp& camera)
+{
+    bool changed = ImGui::DragFloat2("VP Center", &camera.mViewport.mPos.x);
+    changed |= ImGui::DragFloat2("VP Size", &camera.mViewport.mDimensions.x);
     return changed;
 }
 
-void CameraComp::FromJson(const nlohmann::json& record)
+bool IsClearing(const CameraComp& camera)
 {
-    mViewSize.FromJson(Member(record, "mViewSize"));
-    mbClean = Member(record, "mbClean").get<bool>();
-    mViewport.FromJson(Member(record, "mViewport"));
-    mCleanColor.FromJson(Member(record, "mCleanColor"));
-    mbDrawDebug = Member(record, "mbDrawDebug").get<bool>();
+    return camera.mbClean;
 }
 
-void CameraComp::ToJson(nlohmann::json& record)
+// Showing debug lines is not an edit of the level.
+bool EditDebugSwitch(CameraComp& camera)
 {
-    WriteTypeTag(record);
-    mViewSize.ToJson(record["mViewSize"]);
-    record["mbClean"] = mbClean;
-    mViewport.ToJson(record["mViewport"]);
-    mCleanColor.ToJson(record["mCleanColor"]);
-    record["mbDrawDebug"] = mbDrawDebug;
+    ImGui::Checkbox("DrawDebugLines", &camera.mbDrawDebug);
+    return false;
+}
+} // namespace
+
+const IFieldTable* CameraComp::GetFieldTable() const
+{
+    using F = Field<CameraComp>;
+    static const FieldTable<CameraComp> table{
+        F("mViewSize", &CameraComp::mViewSize).Label("ViewScale"),
+        F("mViewport", &CameraComp::mViewport).EditWith(&EditViewport),
+        F("mbClean", &CameraComp::mbClean).Label("Clear Viewport").NotCompared(),
+        F("mCleanColor", &CameraComp::mCleanColor).Label("CleanColor").ShowIf(&IsClearing).NotCompared(),
+        F("mbDrawDebug", &CameraComp::mbDrawDebug).EditWith(&EditDebugSwitch).NotCompared(),
+    };
+    return &table;
 }
 
-void CameraComp::CopyFrom(IComp* other)
+bool CameraComp::Edit()
 {
-    auto* camera = dynamic_cast<CameraComp*>(other);
-    if (camera == nullptr)
-        return;
-    mViewSize = camera->mViewSize;
-    mViewport = camera->mViewport;
-    mCleanColor = camera->mCleanColor;
-    mbClean = camera->mbClean;
-    mbDrawDebug = camera->mbDrawDebug;
-}
-
-bool CameraComp::Equals(IComp* other)
-{
-    auto* camera = dynamic_cast<CameraComp*>(other);
-    return camera != nullptr && camera->mViewSize == mViewSize && camera->mViewport == mViewport;
+    return EditFields("Camera");
 }

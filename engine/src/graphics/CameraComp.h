@@ -14,6 +14,8 @@ class Space;
 class CameraComp : public TComp<CameraComp, IComp>
 {
 public:
+    // A scene camera: streaming and gathering look around it.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Camera;
     CameraComp();
     // A copy takes the five fields and is registered nowhere until its own Initialize.
     CameraComp(const CameraComp& other);
@@ -30,12 +32,9 @@ public:
     // S(2 / view size) * R(-owner rotation) * T(-owner position).
     Mat4 GetViewMatrix() const;
 
-    // Every key is required; "mbClean" and "mbDrawDebug" must be JSON booleans.
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    // Equal view size and viewport; colour and flags are not compared.
-    bool Equals(IComp* other) override;
+    // Every key is required; "mbClean" and "mbDrawDebug" must be JSON booleans. Equal cameras have the same
+    // view size and viewport; colour and flags are not compared.
+    const IFieldTable* GetFieldTable() const override;
 
     Vec2 mViewSize{960.0f, 540.0f};
     Viewport mViewport;

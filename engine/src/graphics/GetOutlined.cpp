@@ -1,8 +1,9 @@
 #include "graphics/GetOutlined.h"
 
 #include "GameObject.h"
-#include "TypeRegistry.h"
+#include "graphics/Sprite.h"
 #include "graphics/renderable.h"
+#include "graphics/spinecomp/SpineAnimation.h"
 
 #include <algorithm>
 
@@ -11,15 +12,14 @@ void GetOutlined::Initialize()
     mTarget = nullptr;
     if (mOwner == nullptr)
         return;
+    // The first sprite or skeleton, a game's own subclass of either included.
     for (IComp* component : mOwner->mComponents)
-    {
-        const std::string& type = component->RegisterType()->mName;
-        if (type == "Sprite" || type == "SpineAnimation")
+        if (dynamic_cast<Sprite*>(component) != nullptr ||
+            dynamic_cast<SpineAnimation*>(component) != nullptr)
         {
-            mTarget = dynamic_cast<renderable*>(component);
+            mTarget = static_cast<renderable*>(component);
             return;
         }
-    }
 }
 
 bool GetOutlined::Edit()

@@ -36,11 +36,8 @@ template <typename T> void EraseFirst(std::vector<T*>& list, T* item)
 
 RenderManager::RenderManager()
     : mMaxHeight(RenderProperties::Get().mMaxHeight),
-      mGeneralShadowColor(RenderProperties::Get().mGeneralShadowColor),
-      mRenderableKeys{RawTypeName<Sprite>(), RawTypeName<SpineAnimation>(), RawTypeName<TextComp>(),
-                      RawTypeName<ParticleSystem>()}
+      mGeneralShadowColor(RenderProperties::Get().mGeneralShadowColor)
 {
-    mGathered.resize(mRenderableKeys.size());
 }
 
 RenderManager::~RenderManager() = default;
@@ -150,8 +147,6 @@ void RenderManager::ForgetSpace(Space* space)
     mVisibleRenderables.erase(space);
     mCameras.erase(space);
     mSortQueue.erase(space);
-    for (CellMap& gathered : mGathered)
-        gathered.erase(space);
 }
 
 void RenderManager::ClearRegistrations()
@@ -160,8 +155,6 @@ void RenderManager::ClearRegistrations()
     mCameras.clear();
     mVisibleRenderables.clear();
     mSortQueue.clear();
-    for (CellMap& gathered : mGathered)
-        gathered.clear();
 }
 
 void RenderManager::UpdateRenderables()

@@ -14,6 +14,7 @@ class CameraComp;
 class GameObject;
 class FrameBuffer;
 class IComp;
+enum class ComponentCategory : unsigned char;
 class ShaderProgram;
 class Space;
 class SpaceList;
@@ -111,6 +112,8 @@ public:
     static void GatherVisible(SpaceList* spaces, const char* key, CellMap& out);
     // The same for one space over a cell range.
     static void GatherVisible(Space* space, const CellRange& range, const char* key, CellVectors& out);
+    // The visible cells' lists of a category (empty ones left out), per space into out.
+    static void GatherVisible(SpaceList* spaces, ComponentCategory category, CellMap& out);
 
     // The level's record (RenderProperties) holds these two; the manager works on it in place.
     float& mMaxHeight;
@@ -153,10 +156,6 @@ public:
     Color& mGeneralShadowColor;
 
 private:
-    // Renderable type keys of the visible sets, in gathering order.
-    std::vector<const char*> mRenderableKeys;
-    // Per-type scratch maps of Update, kept so a frame allocates nothing once warm.
-    std::vector<CellMap> mGathered;
     bool mbReportedMissingProgram = false;
 };
 

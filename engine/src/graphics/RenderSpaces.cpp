@@ -18,7 +18,11 @@
 
 #include <GL/glew.h>
 
-void RenderManager::GatherVisible(Space* space, const CellRange& range, const char* key, CellVectors& out)
+namespace
+{
+// Appends, for each cell of the range that has one, the list listOf(cell) gives (null: none).
+template <typename ListOf>
+void GatherCells(Space* space, const CellRange& range, ListOf listOf, RenderManager::CellVectors& out)
 {
     for (float y = range.mFirst.y; y >= range.mLast.y; y -= Space::CellSize)
         for (float x = range.mFirst.x; x <= range.mLast.x; x += Space::CellSize)
@@ -26,13 +30,12 @@ void RenderManager::GatherVisible(Space* space, const CellRange& range, const ch
             auto cell = space->mCells.find(Vec2{x, y});
             if (cell == space->mCells.end())
                 continue;
-            auto list = cell->second.mComponents.find(std::string_view(key));
-            if (list != cell->second.mComponents.end())
-                out.push_back(&list->second);
+            if (std::vector<IComp*>* list = listOf(cell->second))
+                out.push_back(list);
         }
 }
 
-void RenderManager::GatherVisible(SpaceList* spaces, const char* key, CellMap& out)
+template <typename ListOf> void GatherSpaces(SpaceList* spaces, ListOf listOf, RenderManager::CellMap& out)
 {
     for (auto& [space, cells] : out)
         cells.clear();
@@ -46,36 +49,57 @@ void RenderManager::GatherVisible(SpaceList* spaces, const char* key, CellMap& o
         // Existing entries are refilled in place, so a steady frame allocates nothing.
         auto it = out.find(space);
         if (it != out.end())
-            GatherVisible(space, range, key, it->second);
+            GatherCells(space, range, listOf, it->second);
         else
         {
-            CellVectors found;
-            GatherVisible(space, range, key, found);
+            RenderManager::CellVectors found;
+            GatherCells(space, range, listOf, found);
             if (!found.empty())
                 out.emplace(space, std::move(found));
         }
     }
 }
 
+auto ListOfType(const char* key)
+{
+    return [key](GridCell& cell) -> std::vector<IComp*>*
+    {
+        auto list = cell.mComponents.find(std::string_view(key));
+        return list != cell.mComponents.end() ? &list->second : nullptr;
+    };
+}
+
+auto ListOfCategory(ComponentCategory category)
+{
+    return [category](GridCell& cell) -> std::vector<IComp*>*
+    {
+        std::vector<IComp*>& list = cell.Category(category);
+        return list.empty() ? nullptr : &list;
+    };
+}
+} // namespace
+
+void RenderManager::GatherVisible(Space* space, const CellRange& range, const char* key, CellVectors& out)
+{
+    GatherCells(space, range, ListOfType(key), out);
+}
+
+void RenderManager::GatherVisible(SpaceList* spaces, const char* key, CellMap& out)
+{
+    GatherSpaces(spaces, ListOfType(key), out);
+}
+
+void RenderManager::GatherVisible(SpaceList* spaces, ComponentCategory category, CellMap& out)
+{
+    GatherSpaces(spaces, ListOfCategory(category), out);
+}
+
 void RenderManager::Update()
 {
     SpaceList* spaces = (*GameClass::GetInstance())->mSpaces;
     GatherEffects(spaces);
-    for (std::size_t k = 0; k < mRenderableKeys.size(); ++k)
-        GatherVisible(spaces, mRenderableKeys[k], mGathered[k]);
-    for (auto& [space, cells] : mVisibleRenderables)
-        cells.clear();
-    if (spaces == nullptr)
-        return;
-    for (Space* space : spaces->mSpaces)
-        for (CellMap& gathered : mGathered)
-        {
-            auto it = gathered.find(space);
-            if (it == gathered.end() || it->second.empty())
-                continue;
-            CellVectors& into = mVisibleRenderables[space];
-            into.insert(into.end(), it->second.begin(), it->second.end());
-        }
+    // Every drawable type, a game's own subclass of one included, by its category.
+    GatherVisible(spaces, ComponentCategory::Drawable, mVisibleRenderables);
 }
 
 void RenderManager::DrawSpaces(SpaceList* spaces)

@@ -10,7 +10,7 @@
 #include "math/Mat3.h"
 #include "math/Mat4.h"
 #include "resourcemanager/ActualResourceManager.h"
-#include "serializer/JsonRead.h"
+#include "serializer/FieldTable.h"
 
 #include <GL/glew.h>
 #include <cmath>
@@ -76,77 +76,29 @@ void Shadow::Draw()
     CHECK_GL();
 }
 
-bool Shadow::Edit()
+const IFieldTable* Shadow::GetFieldTable() const
 {
-    const HeaderState header = BeginEditHeader("Shadow");
-    if (header != HeaderState::Open)
-        return header == HeaderState::Removed;
-    bool changed = ImGui::ColorEdit4(" ModColor", &mModColor.r, EditorColorFlags());
-    changed |= ImGui::Checkbox(" Visible", &mbVisible);
-    changed |= ImGui::DragFloat2(" Offset", &mOffset.x, 1.0f);
-    changed |= ImGui::DragFloat2(" RelSize", &mRelativeSize.x, 0.006f, 0.0f, 5.0f);
-    changed |= ImGui::Checkbox(" UseGeneralShadow", &mbUseGlobalShadow);
-    changed |= ImGui::Checkbox(" ReceiveShadow ", &mbReceiveShadow);
-    changed |= TextureCombo(" Texture", mTexture, nullptr);
-    EndEditHeader();
-    return changed;
+    using F = Field<Shadow>;
+    static const FieldTable<Shadow> table{
+        F("mModColor", &Shadow::mModColor).Optional(Color{1.0f, 1.0f, 1.0f, 1.0f}),
+        F("mbVisible", &Shadow::mbVisible).Optional(),
+        F("mOffset", &Shadow::mOffset),
+        F("mRelativeSize", &Shadow::mRelativeSize).Label(" RelSize").Drag(0.006f, 0.0f, 5.0f),
+        F("mbUseGlobalShadow", &Shadow::mbUseGlobalShadow).Optional(true).Label(" UseGeneralShadow"),
+        F("mbReceiveShadow", &Shadow::mbReceiveShadow).Optional(true).Label(" ReceiveShadow "),
+        F("mTextureName", &Shadow::mTexture).Label(" Texture"),
+    };
+    return &table;
 }
 
 void Shadow::FromJson(const nlohmann::json& record)
 {
     mProgram = (*RenderManager::GetInstance())->mQuadProgram;
-    const std::string name = Member(record, "mTextureName").get<std::string>();
-    ActualResourceManager* resources = *ActualResourceManager::GetInstance();
-    mTexture = resources->GetResource<Texture>(name);
-    resources->MarkReferenced(name);
-    mRelativeSize.FromJson(Member(record, "mRelativeSize"));
-    mOffset.FromJson(Member(record, "mOffset"));
-    mbReceiveShadow = record.contains("mbReceiveShadow") ? record["mbReceiveShadow"].get<bool>() : true;
-    mbUseGlobalShadow = record.contains("mbUseGlobalShadow") ? record["mbUseGlobalShadow"].get<bool>() : true;
-    if (record.contains("mbVisible"))
-        mbVisible = record["mbVisible"].get<bool>();
-    if (record.contains("mModColor"))
-        mModColor.FromJson(record["mModColor"]);
-    else
-        mModColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
-void Shadow::ToJson(nlohmann::json& record)
-{
-    WriteTypeTag(record);
-    record["mTextureName"] = mTexture != nullptr ? mTexture->GetName() : std::string();
-    record["mbReceiveShadow"] = mbReceiveShadow;
-    record["mbUseGlobalShadow"] = mbUseGlobalShadow;
-    mRelativeSize.ToJson(record["mRelativeSize"]);
-    mOffset.ToJson(record["mOffset"]);
-    record["mbVisible"] = mbVisible;
-    mModColor.ToJson(record["mModColor"]);
-}
-
-void Shadow::CopyFrom(IComp* other)
-{
-    auto* o = dynamic_cast<Shadow*>(other);
-    if (o == nullptr)
-        return;
-    mTexture = o->mTexture != nullptr
-                   ? (*ActualResourceManager::GetInstance())->GetResource<Texture>(o->mTexture->GetName())
-                   : nullptr;
-    CopyCommon(*o);
-    mOffset = o->mOffset;
-    mRelativeSize = o->mRelativeSize;
-    mbReceiveShadow = o->mbReceiveShadow;
-    mbUseGlobalShadow = o->mbUseGlobalShadow;
-}
-
-bool Shadow::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<Shadow*>(other);
-    return o != nullptr && o->mTexture == mTexture;
+    IComp::FromJson(record);
 }
 
 void ShadowEmitter::Initialize()
 {
-    mShadow = mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;
     RenderManager::GetInstance();
 }
 
@@ -163,17 +115,9 @@ bool ShadowEmitter::Edit()
     return false;
 }
 
-bool ShadowEmitter::Equals(IComp* other)
+Shadow* ShadowEmitter::GetShadow() const
 {
-    auto* o = dynamic_cast<ShadowEmitter*>(other);
-    return o != nullptr && o->mShadow == mShadow;
-}
-
-Shadow* ShadowEmitter::GetShadow()
-{
-    // The shadow may have been removed since Initialize; a stale pointer is never dereferenced.
-    mShadow = LiveSibling<Shadow>(mOwner, mShadow);
-    return mShadow;
+    return mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;
 }
 
 float ShadowFactor(const GameObject* owner, const Shadow* receiver,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameNames.h"
 #include "graphics/renderable.h"
 #include "math/Vec2.h"
 #include "resourcemanager/TResource.h"
@@ -14,17 +15,16 @@ class GameObject;
 class Shadow : public TComp<Shadow, renderable>
 {
 public:
-    static constexpr const char* kDefaultTexture = "..//Resources//Textures//Shadow2.png";
+    // Drawn by the shadow pass only, never with the drawables.
+    static constexpr ComponentCategory kCategory = ComponentCategory::None;
+    static constexpr const char* kDefaultTexture = GameNames::kShadowTexture;
 
     Shadow();
 
     void Initialize() override;
-    bool Edit() override;
+    // The field table's read, with the quad program.
     void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    // Same texture handle.
-    bool Equals(IComp* other) override;
+    const IFieldTable* GetFieldTable() const override;
     void Draw() override;
 
     Vec2 mOffset;
@@ -44,17 +44,12 @@ public:
     void FromJson(const nlohmann::json&) override {}
     void ToJson(nlohmann::json& record) override { WriteTypeTag(record); }
     void CopyFrom(IComp*) override {}
-    bool Equals(IComp* other) override;
+    // An emitter has no settings: the type test.
+    bool Equals(IComp* other) override { return IsSameType(other); }
 
-    // The owner's Shadow, checked at every use: the cached one only while it is still on the owner.
-    Shadow* GetShadow();
-
-    Shadow* mShadow = nullptr;
+    // The owner's Shadow, looked up at each use, so a removed Shadow is never reached.
+    Shadow* GetShadow() const;
 };
-
-// cached while it is still one of the owner's components and a T; else the owner's first T (or null).
-// Only pointer comparisons touch cached before it is known to be alive.
-template <typename T> T* LiveSibling(const GameObject* owner, IComp* cached);
 
 // How deeply receiver (the Shadow of owner) stands in the shadows of the given emitters, 0 to 1.
 float ShadowFactor(const GameObject* owner, const Shadow* receiver,
@@ -62,18 +57,3 @@ float ShadowFactor(const GameObject* owner, const Shadow* receiver,
 // The amount a receiver's colour channels are lowered by: 2 x shadow alpha x factor; 0 in editor mode
 // and for an object without a Shadow.
 float ShadowDarkening(GameObject* owner);
-
-#include "GameObject.h"
-
-#include <algorithm>
-
-template <typename T> T* LiveSibling(const GameObject* owner, IComp* cached)
-{
-    if (owner == nullptr)
-        return nullptr;
-    if (cached != nullptr &&
-        std::find(owner->mComponents.begin(), owner->mComponents.end(), cached) != owner->mComponents.end())
-        if (T* alive = dynamic_cast<T*>(cached))
-            return alive;
-    return owner->GetComponent<T>();
-}

@@ -8,7 +8,7 @@
 #include "math/Mat3.h"
 #include "math/Mat4.h"
 #include "resourcemanager/ActualResourceManager.h"
-#include "serializer/JsonNumber.h"
+#include "serializer/FieldTable.h"
 
 #include <GL/glew.h>
 #include <imgui.h>
@@ -24,18 +24,6 @@ char gFilter[30] = "";
 unsigned GLTextureOf(const TResource<Texture>* handle)
 {
     return handle != nullptr && handle->mPayload != nullptr ? handle->mPayload->mId : 0u;
-}
-
-TResource<Texture>* TextureFromJson(const nlohmann::json& record, const char* key)
-{
-    if (!record.contains(key))
-        return nullptr;
-    const std::string name = record[key].get<std::string>();
-    if (name.empty())
-        return nullptr;
-    ActualResourceManager& resources = **ActualResourceManager::GetInstance();
-    resources.MarkReferenced(name);
-    return resources.GetResource<Texture>(name);
 }
 
 void TextureTooltip(const TResource<Texture>* handle)
@@ -136,55 +124,57 @@ bool Sprite::Edit()
     return changed;
 }
 
+namespace
+{
+// Two pairs are read together: "FlipX" then the "FlipY" it needs, and "mBlendinFactor" then
+// "mbBlendTextures" (read only after it). The second key of a pair is read by its first.
+void ReadFlips(Sprite& sprite, const nlohmann::json& record)
+{
+    if (!record.contains("FlipX"))
+        return;
+    sprite.FlipX = record["FlipX"].get<bool>();
+    sprite.FlipY = Member(record, "FlipY").get<bool>();
+}
+
+void ReadBlending(Sprite& sprite, const nlohmann::json& record)
+{
+    if (!record.contains("mBlendinFactor"))
+        return;
+    sprite.mBlendinFactor = ReadFloat(record, "mBlendinFactor");
+    sprite.mbBlendTextures = Member(record, "mbBlendTextures").get<bool>();
+}
+
+void ReadWithItsPair(Sprite&, const nlohmann::json&) {}
+
+// Copying from a sprite without a texture keeps this one's.
+void CopyTextureIfSet(Sprite& to, const Sprite& from)
+{
+    if (from.mTexture != nullptr)
+        to.mTexture = from.mTexture;
+}
+} // namespace
+
+const IFieldTable* Sprite::GetFieldTable() const
+{
+    using F = Field<Sprite>;
+    // Rows are drawn by Edit; every key but the common ones may be absent from older files.
+    static const FieldTable<Sprite> table{
+        renderable::CommonFields(),
+        {
+            F("FlipX", &Sprite::FlipX).ReadWith(&ReadFlips).Hidden(),
+            F("FlipY", &Sprite::FlipY).ReadWith(&ReadWithItsPair).Hidden(),
+            F("mTextureName", &Sprite::mTexture).Optional(std::string()).CopyWith(&CopyTextureIfSet).Hidden(),
+            F("mBlendingTexture", &Sprite::mBlendingTexture).Optional(std::string()).Hidden(),
+            F("mBlendinFactor", &Sprite::mBlendinFactor).ReadWith(&ReadBlending).Hidden(),
+            F("mbBlendTextures", &Sprite::mbBlendTextures).ReadWith(&ReadWithItsPair).Hidden(),
+        }};
+    return &table;
+}
+
 void Sprite::FromJson(const nlohmann::json& record)
 {
     mProgram = (*RenderManager::GetInstance())->mQuadProgram;
-    mTexture = TextureFromJson(record, "mTextureName");
-    if (record.contains("FlipX"))
-    {
-        FlipX = record["FlipX"].get<bool>();
-        const auto flipY = record.find("FlipY");
-        FlipY = (flipY != record.end() ? *flipY : nlohmann::json()).get<bool>();
-    }
-    mBlendingTexture = TextureFromJson(record, "mBlendingTexture");
-    if (record.contains("mBlendinFactor"))
-    {
-        const nlohmann::json& factor = record["mBlendinFactor"];
-        mBlendinFactor = factor.is_boolean() ? (factor.get<bool>() ? 1.0f : 0.0f) : ToFloat(factor);
-        const auto blend = record.find("mbBlendTextures");
-        mbBlendTextures = (blend != record.end() ? *blend : nlohmann::json()).get<bool>();
-    }
-    FromJsonCommon(record);
-}
-
-void Sprite::ToJson(nlohmann::json& record)
-{
-    WriteTypeTag(record);
-    ToJsonCommon(record);
-    record["FlipX"] = FlipX;
-    record["FlipY"] = FlipY;
-    record["mTextureName"] = GetTextureName();
-    record["mBlendingTexture"] = mBlendingTexture != nullptr ? mBlendingTexture->mName : std::string();
-    record["mBlendinFactor"] = static_cast<double>(mBlendinFactor);
-    record["mbBlendTextures"] = mbBlendTextures;
-}
-
-void Sprite::CopyFrom(IComp* other)
-{
-    auto* source = dynamic_cast<Sprite*>(other);
-    if (source == nullptr)
-        return;
-    if (source->mTexture != nullptr)
-        SetTexture(source->mTexture->mName);
-    FlipX = source->FlipX;
-    FlipY = source->FlipY;
-    CopyCommon(*source);
-}
-
-bool Sprite::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<Sprite*>(other);
-    return o != nullptr && o->mTexture == mTexture && o->FlipX == FlipX && o->FlipY == FlipY;
+    IComp::FromJson(record);
 }
 
 Mat4 Sprite::ModelMatrix() const

@@ -16,12 +16,11 @@ public:
     // Program and mesh are the render manager's quad program and quad.
     Sprite();
 
+    // Reading, writing, copying and comparing go by the field table; the inspector keeps its texture filter
+    // and the rescale on a texture choice.
     bool Edit() override;
     void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    // Same texture handle and flips.
-    bool Equals(IComp* other) override;
+    const IFieldTable* GetFieldTable() const override;
     void Draw() override;
 
     void SetTexture(const std::string& name);

@@ -3,6 +3,7 @@
 #include "GameObject.h"
 #include "graphics/RenderManager.h"
 #include "level/space/Space.h"
+#include "serializer/FieldTable.h"
 
 #include <imgui.h>
 #include <nlohmann/json.hpp>
@@ -64,43 +65,46 @@ void renderable::Submit()
         render.QueueSorted(mOwner->mSpace, this);
 }
 
+const IFieldTable* renderable::CommonFields()
+{
+    using F = Field<renderable>;
+    static const FieldTable<renderable> table{
+        F("mModColor", &renderable::mModColor).Optional(Color{1.0f, 1.0f, 1.0f, 1.0f}),
+        F("mbVisible", &renderable::mbVisible).Optional(),
+        F("mbPartiallyVisible", &renderable::mbPartiallyVisible).Optional().Label("PartiallyVisible"),
+        F("mbEmitOutline", &renderable::mbEmitOutline).Optional(false),
+    };
+    return &table;
+}
+
+void renderable::CopyFrom(IComp* other)
+{
+    if (other == nullptr || !IsSameType(other))
+        return;
+    IComp::CopyFrom(other);
+    const auto& source = static_cast<const renderable&>(*other);
+    mProgram = source.mProgram;
+    mModel = source.mModel;
+}
+
 bool renderable::EditCommon()
 {
-    bool changed =
-        ImGui::ColorEdit4(" ModColor", &mModColor.r, (*RenderManager::GetInstance())->mColorEditFlags);
-    changed |= ImGui::Checkbox(" Visible", &mbVisible);
-    changed |= ImGui::Checkbox("PartiallyVisible", &mbPartiallyVisible);
-    changed |= ImGui::Checkbox(" EmitOutline", &mbEmitOutline);
-    return changed;
+    return CommonFields()->Edit(*this, sEditLog);
 }
 
 void renderable::ToJsonCommon(nlohmann::json& record) const
 {
-    record["mbVisible"] = mbVisible;
-    record["mbEmitOutline"] = mbEmitOutline;
-    record["mbPartiallyVisible"] = mbPartiallyVisible;
-    mModColor.ToJson(record["mModColor"]);
+    CommonFields()->Write(*this, record);
 }
 
 void renderable::CopyCommon(const renderable& source)
 {
     mProgram = source.mProgram;
     mModel = source.mModel;
-    mModColor = source.mModColor;
-    mbVisible = source.mbVisible;
-    mbPartiallyVisible = source.mbPartiallyVisible;
-    mbEmitOutline = source.mbEmitOutline;
+    CommonFields()->Copy(*this, source);
 }
 
 void renderable::FromJsonCommon(const nlohmann::json& record)
 {
-    if (record.contains("mbVisible"))
-        mbVisible = record["mbVisible"].get<bool>();
-    if (record.contains("mbPartiallyVisible"))
-        mbPartiallyVisible = record["mbPartiallyVisible"].get<bool>();
-    mbEmitOutline = record.contains("mbEmitOutline") ? record["mbEmitOutline"].get<bool>() : false;
-    if (record.contains("mModColor"))
-        mModColor.FromJson(record["mModColor"]);
-    else
-        mModColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    CommonFields()->Read(*this, record);
 }

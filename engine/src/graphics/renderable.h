@@ -6,12 +6,15 @@
 class ShaderProgram;
 class Model;
 class Space;
+class IFieldTable;
 
 // Base of the components that draw themselves. Slots: the fifteen of IComp, then Draw as the sixteenth.
 // Concrete classes set mProgram, mModel and mbVisible in their constructors.
 class renderable : public IComp
 {
 public:
+    // Drawn by the render manager's pass over the visible cells.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Drawable;
     renderable() = default;
     // A copy is not registered anywhere until its own Initialize.
     renderable(const renderable& other);
@@ -22,9 +25,13 @@ public:
     // Registers with the render manager under the owner's space and raises its height.
     void Initialize() override;
     void Shutdown() override;
+    // The field table's copy, then program and model.
+    void CopyFrom(IComp* other) override;
     virtual void Draw() = 0;
 
     static TypeNode* StaticRegisterType();
+    // The shared fields: a base table for drawables that save them all.
+    static const IFieldTable* CommonFields();
 
     // Draws now, or queues a partially visible component for its space's sorted pass.
     void Submit();

@@ -234,7 +234,7 @@ void BoxCollider::CopyFrom(IComp* other)
     mCollSize = source->mCollSize;
     mOffset = source->mOffset;
     mCollisionShape = source->mCollisionShape;
-    mProperties = source->mProperties;
+    CopyPropertiesFrom(*source);
 }
 
 bool BoxCollider::Equals(IComp* other)

@@ -34,6 +34,8 @@ struct ColliderHandles
 class BoxCollider : public TComp<BoxCollider, IComp>
 {
 public:
+    // Tested by the collision pass.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Collider;
     BoxCollider();
     // Every field but the body link: a copy starts with no body in the static list, and its Initialize
     // decides. The handle record is bound to the copy.

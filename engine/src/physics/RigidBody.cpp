@@ -3,7 +3,7 @@
 #include "GameObject.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsSystem.h"
-#include "serializer/JsonRead.h"
+#include "serializer/FieldTable.h"
 
 #include <imgui.h>
 #include <nlohmann/json.hpp>
@@ -69,24 +69,36 @@ void RigidBody::Shutdown()
             collider->DetachBody();
 }
 
+namespace
+{
+// The state's change is not reported; it only resets the inverse mass until the next Initialize.
+bool EditState(RigidBody& body)
+{
+    static const char* const kStates[] = {"Dynamic", "Static", "Kinematic"};
+    int state = body.mColliderState;
+    if (ImGui::Combo("CollState", &state, kStates, 3))
+        body.ChooseState(state);
+    return false;
+}
+} // namespace
+
+const IFieldTable* RigidBody::GetFieldTable() const
+{
+    using F = Field<RigidBody>;
+    static const FieldTable<RigidBody> table{
+        F("mVelocity", &RigidBody::mVelocity).Label("Velocity").NotSaved().NotCopied(),
+        F("mAcceleration", &RigidBody::mAcceleration).Label("Acceleration").NotSaved().NotCopied(),
+        F("mGravity", &RigidBody::mGravity).Label("Gravity"),
+        F("mInvMass", &RigidBody::mInvMass).Label("Inverse Mass"),
+        F("mDrag", &RigidBody::mDrag).Label("Drag Effect"),
+        F("mColliderState", &RigidBody::mColliderState).EditWith(&EditState).NotCompared(),
+    };
+    return &table;
+}
+
 bool RigidBody::Edit()
 {
-    const HeaderState header = BeginEditHeader("RigidBody");
-    if (header != HeaderState::Open)
-        return false;
-    bool changed = false;
-    changed |= ImGui::DragFloat2("Velocity", &mVelocity.x);
-    changed |= ImGui::DragFloat2("Acceleration", &mAcceleration.x);
-    changed |= ImGui::DragFloat2("Gravity", &mGravity.x);
-    changed |= ImGui::DragFloat("Inverse Mass", &mInvMass, 1.0f, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::DragFloat("Drag Effect", &mDrag, 1.0f, 0.0f, 0.0f, "%.3f");
-    static const char* const kStates[] = {"Dynamic", "Static", "Kinematic"};
-    // The state's change is not reported; it only resets the inverse mass until the next Initialize.
-    int state = mColliderState;
-    if (ImGui::Combo("CollState", &state, kStates, 3))
-        ChooseState(state);
-    EndEditHeader();
-    return changed;
+    return EditFields("RigidBody");
 }
 
 void RigidBody::ChooseState(int state)
@@ -98,39 +110,4 @@ void RigidBody::ChooseState(int state)
 void RigidBody::OnEditorMove()
 {
     mVelocity = {};
-}
-
-void RigidBody::FromJson(const nlohmann::json& record)
-{
-    mGravity.FromJson(Member(record, "mGravity"));
-    mInvMass = ReadFloat(record, "mInvMass");
-    mDrag = ReadFloat(record, "mDrag");
-    mColliderState = ReadInt(record, "mColliderState");
-}
-
-void RigidBody::ToJson(nlohmann::json& record)
-{
-    WriteTypeTag(record);
-    mGravity.ToJson(record["mGravity"]);
-    record["mInvMass"] = static_cast<double>(mInvMass);
-    record["mDrag"] = static_cast<double>(mDrag);
-    record["mColliderState"] = mColliderState;
-}
-
-void RigidBody::CopyFrom(IComp* other)
-{
-    auto* source = dynamic_cast<RigidBody*>(other);
-    if (source == nullptr)
-        return;
-    mGravity = source->mGravity;
-    mInvMass = source->mInvMass;
-    mDrag = source->mDrag;
-    mColliderState = source->mColliderState;
-}
-
-bool RigidBody::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<RigidBody*>(other);
-    return o != nullptr && o->mVelocity == mVelocity && o->mAcceleration == mAcceleration &&
-           o->mGravity == mGravity && o->mInvMass == mInvMass && o->mDrag == mDrag;
 }

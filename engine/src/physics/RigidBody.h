@@ -18,6 +18,8 @@ enum class ColliderState : int
 class RigidBody : public TComp<RigidBody, IComp>
 {
 public:
+    // Stepped by the physics system.
+    static constexpr ComponentCategory kCategory = ComponentCategory::Body;
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr float kDamping = 0.83f;
     // Inverse mass per unit of scale area.
@@ -40,10 +42,8 @@ public:
     void OnEditorMove() override;
     // The inspector's state choice: the inverse mass becomes 1 for Dynamic, else 0, until Initialize.
     void ChooseState(int state);
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override;
+    // Velocity and acceleration are state of the run: compared and shown, neither saved nor copied.
+    const IFieldTable* GetFieldTable() const override;
 
     Vec2 mVelocity;
     Vec2 mAcceleration;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameNames.h"
 #include "resourcemanager/TResource.h"
 
 #include <functional>
@@ -90,4 +91,4 @@ private:
 inline constexpr const char* LOADING_SCREEN_LIST = "..//Resources//to_load_loading_screen.TXT";
 inline constexpr const char* SOUNDS_LIST = "..//Resources//to_load_sounds.TXT";
 inline constexpr const char* MAIN_LIST = "..//Resources//to_load.TXT";
-inline constexpr const char* LOADING_SCREEN_LEVEL = "Halvern_Logo";
+inline constexpr const char* LOADING_SCREEN_LEVEL = GameNames::kLoadingScreenLevel;

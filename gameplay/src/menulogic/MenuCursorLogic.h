@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ILogic.h"
-
-class MenuBoxLogic;
+#include "ObjectHandle.h"
 
 // The menu cursor on the object "Cursor". Only what the pause input of the hero reads and writes is
 // declared here: the menus themselves fill in the rest of the type.
@@ -11,6 +10,6 @@ class MenuCursorLogic : public THeaderOnly<MenuCursorLogic, ILogic>
 public:
     void Update() override {}
 
-    // The selected box, or null.
-    MenuBoxLogic* mCurrentBox = nullptr;
+    // The object of the selected box, or none.
+    ObjectHandle mCurrentBox;
 };

@@ -1,5 +1,6 @@
 #include "menulogic/MenuManager.h"
 
+#include "GameObject.h"
 #include "TypeRegistry.h"
 #include "menulogic/MenuBoxLogic.h"
 
@@ -11,8 +12,8 @@ TypeNode* MenuManager::RegisterType()
 MenuBoxLogic* MenuManager::LinkBoxes()
 {
     MenuBoxLogic* start = nullptr;
-    for (MenuBoxLogic* box : mBoxes)
-        if (box->mActive)
+    for (ObjectHandle handle : mBoxes)
+        if (MenuBoxLogic* box = handle.Get<MenuBoxLogic>(); box != nullptr && box->mActive)
             start = box;
     return start;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IBase.h"
+#include "ObjectHandle.h"
 #include "Singleton.h"
 
 #include <vector>
@@ -31,6 +32,6 @@ public:
     bool mbMenuClosed = true;
     // Set when a menu acted on input; the frame loop clears it at the end of each frame.
     bool mbHandledThisFrame = false;
-    // Boxes in registration order.
-    std::vector<MenuBoxLogic*> mBoxes;
+    // The objects of the boxes, in registration order.
+    std::vector<ObjectHandle> mBoxes;
 };

@@ -44,13 +44,13 @@ void PlayerMovement::Initialize()
     mbInputLocked = false;
     mbPauseMenuOpen = false;
     GameObject* combat = FindLevelObject("CombatType");
-    mCombatText = combat != nullptr ? combat->GetComponent<TextComp>() : nullptr;
-    TARKEL_ASSERT(mCombatText != nullptr);
-    if (mCombatText != nullptr)
-        mCombatText->mTextColor = {0.0f, 1.0f, 1.0f, 1.0f};
+    mCombatType = combat != nullptr ? combat->GetHandle() : ObjectHandle();
+    TARKEL_ASSERT(CombatText() != nullptr);
+    if (TextComp* text = CombatText())
+        text->mTextColor = {0.0f, 1.0f, 1.0f, 1.0f};
     GameObject* background = FindLevelObject("FondoController");
-    mControllerBackground = background != nullptr ? background->GetComponent<Sprite>() : nullptr;
-    TARKEL_ASSERT(mControllerBackground != nullptr);
+    mFondoController = background != nullptr ? background->GetHandle() : ObjectHandle();
+    TARKEL_ASSERT(ControllerBackground() != nullptr);
 }
 
 void PlayerMovement::Update()
@@ -60,8 +60,8 @@ void PlayerMovement::Update()
     gPlayerLungeSpeed = inWater ? kWaterLungeSpeed : kLandLungeSpeed;
 
     // Compared first: assigning the same text every frame would be wasted work.
-    if (mCombatText != nullptr && mCombatText->mDisplayText != kCombatText)
-        mCombatText->mDisplayText = kCombatText;
+    if (TextComp* text = CombatText(); text != nullptr && text->mDisplayText != kCombatText)
+        text->mDisplayText = kCombatText;
 
     if ((controls::KeyPressed(SDLK_ESCAPE) || controls::ButtonPressed(controls::kButtonStart)) &&
         !(*MenuManager::GetInstance())->mbHandledThisFrame)
@@ -122,8 +122,8 @@ void PlayerMovement::OpenPauseMenu()
     audio.mMusicVolume /= kPauseMusicDivisor;
     mbPauseMenuOpen = true;
     (*GameStateManager::GetInstance())->mbMenuMode = true;
-    if (mControllerBackground != nullptr)
-        mControllerBackground->mbVisible = true;
+    if (Sprite* background = ControllerBackground())
+        background->mbVisible = true;
     MenuManager& menus = **MenuManager::GetInstance();
     menus.mbMenuClosed = false;
 
@@ -131,15 +131,23 @@ void PlayerMovement::OpenPauseMenu()
     MenuBoxLogic* box = resume != nullptr ? resume->GetComponent<MenuBoxLogic>() : nullptr;
     if (box == nullptr)
         box = menus.LinkBoxes();
-    cursor->mCurrentBox = box;
-    if (box != nullptr && box->mOuterObject != nullptr)
-    {
-        const GameObject& outline = *box->mOuterObject;
-        cursorObject->mPosition = {outline.mPosition.x + outline.mScale.x / 2.0f + 25.0f,
-                                   outline.mPosition.y};
-    }
+    GameObject* boxObject = box != nullptr ? box->GetOwner() : nullptr;
+    cursor->mCurrentBox = boxObject != nullptr ? boxObject->GetHandle() : ObjectHandle();
+    if (const GameObject* outline = box != nullptr ? box->mOuterObject.Get() : nullptr)
+        cursorObject->mPosition = {outline->mPosition.x + outline->mScale.x / 2.0f + 25.0f,
+                                   outline->mPosition.y};
     menus.TogglePauseMenu();
     menus.mbHandledThisFrame = true;
+}
+
+TextComp* PlayerMovement::CombatText() const
+{
+    return mCombatType.Get<TextComp>();
+}
+
+Sprite* PlayerMovement::ControllerBackground() const
+{
+    return mFondoController.Get<Sprite>();
 }
 
 void PlayerMovement::ClosePauseMenu()

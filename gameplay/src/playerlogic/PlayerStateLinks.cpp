@@ -9,21 +9,29 @@
 #include "statemachine/Actor.h"
 #include "statemachine/State.h"
 
-PlayerLinks FindPlayerLinks(const State& state)
+PlayerLinks LinksOf(const State& state)
 {
     PlayerLinks links;
     links.mOwner = state.mActor != nullptr ? state.mActor->GetOwner() : nullptr;
+    if (links.mOwner == nullptr)
+        return links;
+    const GameObject& owner = *links.mOwner;
+    links.mPlayerInfo = owner.GetComponent<PlayerInfo>();
+    links.mDirection = owner.GetComponent<PlayerMovement>();
+    links.mHealth = owner.GetComponent<Health>();
+    links.mAnimation = owner.GetComponent<AnimationChange>();
+    return links;
+}
+
+PlayerLinks CheckedLinksOf(const State& state)
+{
+    const PlayerLinks links = LinksOf(state);
     TARKEL_ASSERT(links.mOwner != nullptr);
     if (links.mOwner == nullptr)
         return links;
-    GameObject& owner = *links.mOwner;
-    links.mPlayerInfo = owner.GetComponent<PlayerInfo>();
     TARKEL_ASSERT(links.mPlayerInfo != nullptr);
-    links.mDirection = owner.GetComponent<PlayerMovement>();
     TARKEL_ASSERT(links.mDirection != nullptr);
-    links.mHealth = owner.GetComponent<Health>();
     TARKEL_ASSERT(links.mHealth != nullptr);
-    links.mAnimation = owner.GetComponent<AnimationChange>();
     TARKEL_ASSERT(links.mAnimation != nullptr);
     return links;
 }

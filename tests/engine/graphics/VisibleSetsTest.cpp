@@ -1,8 +1,11 @@
-// The visible sets: which cell vectors RenderManager::Update gathers around a space's camera, and in what
-// order.
+// The visible sets: which cell vectors RenderManager::Update gathers around a space's camera, in what
+// order, and that they hold every drawable, a subclass of a drawable type included.
 #include "GameClass.h"
+#include "GameObject.h"
 #include "common/LevelFixture.h"
+#include "graphics/GetOutlined.h"
 #include "graphics/RenderManager.h"
+#include "graphics/Shadow.h"
 #include "graphics/Sprite.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
@@ -12,6 +15,11 @@
 
 namespace
 {
+// A game's own sprite type. Kept out of the global namespace, where a game type could take its name.
+class OwnSprite : public TComp<OwnSprite, Sprite>
+{
+};
+
 struct VisibleSetsTest : LevelFixture
 {
     void SetUp() override
@@ -21,12 +29,12 @@ struct VisibleSetsTest : LevelFixture
         DestroySingleton<RenderManager>();
         mSpace = new Space("Main");
         mList->mSpaces.push_back(mSpace);
-        // Every cell from -5000 to 5000 holds a sprite list, except (0, 0), which holds another type only.
+        // Every cell from -5000 to 5000 holds a drawable, except (0, 0), which holds a logic component only.
         for (float x = -5000; x <= 5000; x += Space::CellSize)
             for (float y = -5000; y <= 5000; y += Space::CellSize)
-                mSpace->mCells[Vec2(x, y)].mComponents[RawTypeName<Sprite>()];
-        mSpace->mCells[Vec2(0, 0)].mComponents.clear();
-        mSpace->mCells[Vec2(0, 0)].mComponents["other"];
+                mSpace->mCells[Vec2(x, y)].Category(ComponentCategory::Drawable).push_back(&mSprite);
+        mSpace->mCells[Vec2(0, 0)].Category(ComponentCategory::Drawable).clear();
+        mSpace->mCells[Vec2(0, 0)].Category(ComponentCategory::Logic).push_back(&mSprite);
     }
     void TearDown() override
     {
@@ -36,10 +44,11 @@ struct VisibleSetsTest : LevelFixture
     }
     std::vector<IComp*>* SpritesOf(float x, float y)
     {
-        return &mSpace->mCells.at(Vec2(x, y)).mComponents.at(RawTypeName<Sprite>());
+        return &mSpace->mCells.at(Vec2(x, y)).Category(ComponentCategory::Drawable);
     }
 
     Space* mSpace = nullptr;
+    Sprite mSprite;
 };
 
 TEST_F(VisibleSetsTest, CellsAroundTheCameraTopRowFirstAndNoCellCreated)
@@ -58,5 +67,31 @@ TEST_F(VisibleSetsTest, CellsAroundTheCameraTopRowFirstAndNoCellCreated)
     render.Update();
     EXPECT_EQ(render.mVisibleRenderables[mSpace], expected);
     EXPECT_EQ(mSpace->mCells.size(), cells);
+}
+
+TEST_F(VisibleSetsTest, ADerivedSpriteIsFiledDrawnAndOutlinedAsASprite)
+{
+    mSpace->mCells.clear();
+    (*SpacePartitioning::GetInstance())
+        ->CamerasFromJson(nlohmann::json::array({CameraRecord("Main", 0, 0, 1920, 1080)}));
+    auto* face = new GameObject();
+    face->mPosition = {100, 100};
+    auto* sprite = static_cast<OwnSprite*>(face->AttachComponent(new OwnSprite()));
+    face->AttachComponent(new Shadow());
+    auto* outline = static_cast<GetOutlined*>(face->AttachComponent(new GetOutlined()));
+    mSpace->AddObject(face);
+    outline->Initialize();
+    EXPECT_EQ(outline->GetTarget(), sprite) << "the outline finds a sprite by its type, not its name";
+
+    RenderManager& render = **RenderManager::GetInstance();
+    render.Update();
+    std::vector<IComp*> drawn;
+    for (const std::vector<IComp*>* list : render.mVisibleRenderables[mSpace])
+        drawn.insert(drawn.end(), list->begin(), list->end());
+    EXPECT_EQ(drawn, std::vector<IComp*>{sprite}) << "drawn with the sprites; the shadow has its own pass";
+
+    mSpace->DestroyObject(face);
+    render.Update();
+    EXPECT_TRUE(render.mVisibleRenderables[mSpace].empty()) << "unfiled from its category with the object";
 }
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(RegionTest, SpaceReadsItsRegionFilesAndRegistersTheirAreas)
     EXPECT_EQ(loaded[0]->mSceneSpace, "MainArea");
     EXPECT_EQ(loaded[1]->mName, "s1");
     EXPECT_EQ(loaded[1]->GetComponent<ValueComp>()->mValue, 5);
-    EXPECT_EQ(ArchetypeInstances["Stone"], std::vector<GameObject*>{loaded[1]});
+    EXPECT_EQ(LiveArchetypeInstances("Stone"), std::vector<GameObject*>{loaded[1]});
     Space* space = mList->GetSpace("MainArea");
     EXPECT_EQ(space->mCells.at(Vec2(2500, 0)).mObjects.size(), 1u);
 

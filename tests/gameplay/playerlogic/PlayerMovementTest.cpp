@@ -52,7 +52,7 @@ protected:
         if (resumeHasBox)
         {
             auto* box = new MenuBoxLogic();
-            box->mOuterObject = outline;
+            box->mOuterObject = outline->GetHandle();
             resume->AddComponent(box);
         }
         return logic;
@@ -187,8 +187,7 @@ TEST_F(PlayerMovementTest, EscapeOpensThePauseOnceAndClosingGivesTheMusicItsVolu
     EXPECT_FLOAT_EQ(audio.mMusicVolume, 0.12f);
     EXPECT_TRUE(Find("FondoController")->GetComponent<Sprite>()->mbVisible);
     EXPECT_FALSE((*MenuManager::GetInstance())->mbMenuClosed);
-    ASSERT_NE(cursor->mCurrentBox, nullptr);
-    EXPECT_EQ(cursor->mCurrentBox->GetOwner(), Find("ResumeBox"));
+    EXPECT_EQ(cursor->mCurrentBox.Get(), Find("ResumeBox"));
     // Beside the outline: its x, half its width and 25 more.
     ExpectVec(Find("Cursor")->mPosition, {100 + 50 + 25, 200}, "cursor");
 
@@ -218,13 +217,13 @@ TEST_F(PlayerMovementTest, StartOpensThePauseAndALevelEndingWhileOpenRestoresThe
     start->mActive = true;
     GameObject* box = Load(Object("Start", "HUD", {0, 0}, nlohmann::json::array()));
     box->AddComponent(start);
-    (*MenuManager::GetInstance())->mBoxes.push_back(start);
+    (*MenuManager::GetInstance())->mBoxes.push_back(box->GetHandle());
     AudioManager& audio = **AudioManager::GetInstance();
     audio.mMusicVolume = 0.5f;
     PushButton(SDL_CONTROLLER_BUTTON_START, true);
     Frames(1);
     ASSERT_TRUE(mMovement->mbPauseMenuOpen);
-    EXPECT_EQ(Find("Cursor")->GetComponent<MenuCursorLogic>()->mCurrentBox, start)
+    EXPECT_EQ(Find("Cursor")->GetComponent<MenuCursorLogic>()->mCurrentBox.Get(), box)
         << "without a box on \"ResumeBox\" the manager's starting box";
     EXPECT_EQ(Find("Cursor")->mPosition, Vec2(0, 0)) << "a box without an outline leaves the cursor";
 
@@ -261,7 +260,7 @@ TEST_F(BareHeroTest, AHeroWithoutItsHudObjectsIsReportedAndStillMoves)
 {
     GameObject* hero = Load(HeroRecord());
     StartLevel();
-    for (const char* expression : {"mCombatText != nullptr", "mControllerBackground != nullptr"})
+    for (const char* expression : {"CombatText() != nullptr", "ControllerBackground() != nullptr"})
         EXPECT_TRUE(std::any_of(Asserts().begin(), Asserts().end(),
                                 [&](const std::string& t)
                                 { return t.find(expression) != std::string::npos; }))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameNames.h"
 #include "graphics/renderable.h"
 #include "math/Color.h"
 #include "math/Vec2.h"
@@ -122,7 +123,7 @@ class ParticleSystem : public TComp<ParticleSystem, renderable>, public Particle
 public:
     // The instance buffer's capacity bounds every system's slot count.
     static constexpr std::int32_t kMaxCapacity = 262144;
-    static constexpr const char* kDefaultTexture = "..//Resources//Textures//Particle.png";
+    static constexpr const char* kDefaultTexture = GameNames::kParticleTexture;
 
     ParticleSystem();
     // Settings only: the copy holds no particles and no chain until it is initialised or linked.

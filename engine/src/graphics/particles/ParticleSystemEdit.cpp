@@ -146,12 +146,7 @@ void ParticleSystem::DeleteLink(ParticleSystem* link)
         {
             auto cell = space->mCells.find(Space::CellOf(owner->mPosition));
             if (cell != space->mCells.end())
-            {
-                auto list = cell->second.mComponents.find(std::string_view(Space::CellKey(link)));
-                if (list != cell->second.mComponents.end())
-                    std::replace(list->second.begin(), list->second.end(), static_cast<IComp*>(link),
-                                 static_cast<IComp*>(next));
-            }
+                cell->second.Replace(link, next);
         }
         link->Shutdown();
         delete link;

@@ -1,6 +1,7 @@
 #include "graphics/spinecomp/SpineAnimation.h"
 
 #include "GameClass.h"
+#include "GameNames.h"
 #include "GameObject.h"
 #include "TimeManager.h"
 #include "graphics/Model.h"
@@ -51,9 +52,13 @@ IComp* FindAnimationChange(const GameObject* owner)
 {
     if (owner == nullptr)
         return nullptr;
-    // The type lives on the game side; its registered name is enough here.
+    // The type lives on the game side: its registered node stands for it, and a type registered under it
+    // is found through it.
+    const TypeNode* type = TypeRegistry::Find(GameNames::kAnimationChangeType);
+    if (type == nullptr)
+        return nullptr;
     for (IComp* component : owner->mComponents)
-        if (component != nullptr && component->RegisterType()->mName == "AnimationChange")
+        if (component != nullptr && TypeRegistry::IsA(component->RegisterType(), type))
             return component;
     return nullptr;
 }
@@ -79,7 +84,7 @@ SpineAnimation::SpineAnimation() : mDrawBatch(&DrawThroughRenderManager)
 
 SpineAnimation::SpineAnimation(const SpineAnimation& other)
     : TComp(other), mRelSpeed(other.mRelSpeed), mOffset(other.mOffset), mRelSize(other.mRelSize),
-      mbPause(other.mbPause), mbFlipX(other.mbFlipX), mbRotate(other.mbRotate), mShadow(other.mShadow),
+      mbPause(other.mbPause), mbFlipX(other.mbFlipX), mbRotate(other.mbRotate),
       mCurrentAnimation(other.mCurrentAnimation), mbTemporary(other.mbTemporary),
       mSavedFile(other.mSavedFile), mSavedAnimation(other.mSavedAnimation),
       mTemporaryTime(other.mTemporaryTime), mSpineData(other.mSpineData), mDrawBatch(other.mDrawBatch)
@@ -105,10 +110,14 @@ std::string SpineAnimation::SpineFileName() const
     return mSpineData != nullptr ? mSpineData->mName : std::string();
 }
 
+Shadow* SpineAnimation::GetShadow() const
+{
+    return mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;
+}
+
 void SpineAnimation::Initialize()
 {
     renderable::Initialize();
-    mShadow = mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;
     if (mSpineData == nullptr || mSpineData->Get() == nullptr)
         return;
     delete mModel;

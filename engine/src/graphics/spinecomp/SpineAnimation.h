@@ -64,6 +64,8 @@ public:
     // The skeleton data when it is complete enough to build from, else null.
     SpineData* Data() const;
     std::string SpineFileName() const;
+    // The owner's Shadow, looked up at each use.
+    Shadow* GetShadow() const;
 
     float mRelSpeed = 1.0f;
     std::unique_ptr<skel::Skeleton> mSkeleton;
@@ -74,7 +76,6 @@ public:
     bool mbFlipX = false;
     bool mbRotate = true;
     GaltzagorriListener* mListener = nullptr;
-    Shadow* mShadow = nullptr;
     std::string mCurrentAnimation;
     bool mbTemporary = false;
     std::string mSavedFile;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameNames.h"
 #include "graphics/renderable.h"
 #include "math/Color.h"
 #include "resourcemanager/Font.h"
@@ -12,7 +13,7 @@
 class TextComp : public TComp<TextComp, renderable>
 {
 public:
-    static constexpr const char* kDefaultFont = "..//Resources//Font//Tarkel_dialogue-Regular.ttf";
+    static constexpr const char* kDefaultFont = GameNames::kDialogueFont;
 
     TextComp();
     // A fresh component: nothing of this one is copied.

@@ -36,7 +36,7 @@ void Editor::Load()
     time.mbLimitFrames = true;
     time.mDeltaTime = 0.1;
     // Streaming during the load appended the cell objects; the editor's list is the inline ones.
-    EditorObjects = (*Serializer::GetInstance())->LoadLevel(CurrentLevelName, mSpaceList);
+    SetEditorObjects((*Serializer::GetInstance())->LoadLevel(CurrentLevelName, mSpaceList));
 }
 
 void Editor::Initialize()

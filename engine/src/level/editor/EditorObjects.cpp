@@ -1,3 +1,12 @@
 #include "level/editor/EditorObjects.h"
 
-std::vector<GameObject*> EditorObjects;
+#include "GameObject.h"
+
+std::vector<ObjectHandle> EditorObjects;
+
+void SetEditorObjects(const std::vector<GameObject*>& objects)
+{
+    EditorObjects.clear();
+    for (GameObject* object : objects)
+        EditorObjects.push_back(object->GetHandle());
+}

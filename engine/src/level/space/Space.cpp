@@ -38,26 +38,13 @@ template <typename T> bool EraseFirst(std::vector<T*>& items, const T* item)
 void UnfileComponents(GridCell& cell, const GameObject* object)
 {
     for (IComp* component : object->mComponents)
-    {
-        auto list = cell.mComponents.find(std::string_view(Space::CellKey(component)));
-        if (list == cell.mComponents.end())
-            continue;
-        EraseFirst(list->second, component);
-        if (list->second.empty())
-            cell.mComponents.erase(list);
-    }
+        cell.Unfile(component);
 }
 
 void FileComponents(GridCell& cell, const GameObject* object)
 {
     for (IComp* component : object->mComponents)
-    {
-        const char* key = Space::CellKey(component);
-        auto it = cell.mComponents.find(std::string_view(key));
-        if (it == cell.mComponents.end())
-            it = cell.mComponents.emplace(key, std::vector<IComp*>{}).first;
-        it->second.push_back(component);
-    }
+        cell.File(component);
 }
 
 // Objects of a region file; a wrongly typed record is reported with the region's path and the region adds
@@ -108,10 +95,43 @@ void ObjectsFromRegion(Space& space, const std::string& regionName, std::vector<
         space.AddObject(object);
         result.push_back(object);
         if (!archetypeOf[i].empty())
-            ArchetypeInstances[archetypeOf[i]].push_back(object);
+            ListArchetypeInstance(archetypeOf[i], object);
     }
 }
 } // namespace
+
+void GridCell::File(IComp* component)
+{
+    const char* key = Space::CellKey(component);
+    auto it = mComponents.find(std::string_view(key));
+    if (it == mComponents.end())
+        it = mComponents.emplace(key, std::vector<IComp*>{}).first;
+    it->second.push_back(component);
+    if (const ComponentCategory category = component->GetCategory(); category != ComponentCategory::None)
+        Category(category).push_back(component);
+}
+
+void GridCell::Unfile(IComp* component)
+{
+    auto list = mComponents.find(std::string_view(Space::CellKey(component)));
+    if (list != mComponents.end())
+    {
+        EraseFirst(list->second, component);
+        if (list->second.empty())
+            mComponents.erase(list);
+    }
+    if (const ComponentCategory category = component->GetCategory(); category != ComponentCategory::None)
+        EraseFirst(Category(category), component);
+}
+
+void GridCell::Replace(IComp* was, IComp* now)
+{
+    auto list = mComponents.find(std::string_view(Space::CellKey(was)));
+    if (list != mComponents.end())
+        std::replace(list->second.begin(), list->second.end(), was, now);
+    for (std::vector<IComp*>& category : mByCategory)
+        std::replace(category.begin(), category.end(), was, now);
+}
 
 Space::Space(const std::string& name) : mSpaceName(name) {}
 
@@ -201,7 +221,7 @@ void Space::DestroyObject(GameObject* object)
 {
     if (object == nullptr)
         return;
-    object->mbPendingDestroy = true;
+    object->MarkPendingDestroy();
     // A second request must not queue the object twice: it would be deleted twice.
     if (IsQueued(object))
         return;
@@ -216,7 +236,7 @@ void Space::DestroyObjectById(int id)
     if (it == mObjects.end())
         return;
     GameObject* object = *it;
-    object->mbPendingDestroy = true;
+    object->MarkPendingDestroy();
     RemoveFromGrid(object);
     mDestroyQueue.push_back(object);
     mObjects.erase(std::find(mObjects.begin(), mObjects.end(), object));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "IBase.h"
+#include "IComp.h"
 #include "graphics/FrameBuffer.h"
 #include "math/Vec2.h"
 
+#include <array>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -11,7 +13,6 @@
 #include <vector>
 
 class GameObject;
-class IComp;
 
 // Orders cell origins by x, then y.
 struct CellLess
@@ -19,11 +20,23 @@ struct CellLess
     bool operator()(const Vec2& a, const Vec2& b) const { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 };
 
-// One 2500 x 2500 cell: its objects in filing order and their components by raw run-time type name.
+// One 2500 x 2500 cell: its objects in filing order, their components by raw run-time type name and, in
+// filing order too, by category (a category's list holds derived types with their bases).
 struct GridCell
 {
     std::vector<GameObject*> mObjects;
     std::map<std::string, std::vector<IComp*>, std::less<>> mComponents;
+    std::array<std::vector<IComp*>, kComponentCategoryCount> mByCategory;
+
+    void File(IComp* component);
+    // Takes the component out of its lists; an emptied per-type list goes too.
+    void Unfile(IComp* component);
+    // Puts now where was is, in every list (a component of the same type taking the other's place).
+    void Replace(IComp* was, IComp* now);
+    std::vector<IComp*>& Category(ComponentCategory category)
+    {
+        return mByCategory[static_cast<size_t>(category)];
+    }
 };
 
 // The cells around a space's camera: rows from mFirst.y down to mLast.y, columns from mFirst.x up to

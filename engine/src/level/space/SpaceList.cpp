@@ -1,6 +1,7 @@
 #include "level/space/SpaceList.h"
 
 #include "GameClass.h"
+#include "GameNames.h"
 #include "GameObject.h"
 #include "graphics/CameraComp.h"
 #include "graphics/RenderProperties.h"
@@ -29,7 +30,12 @@ void ForgetInstances(const std::vector<Space*>& spaces)
         for (const auto& [origin, cell] : space->mCells)
             gone.insert(cell.mObjects.begin(), cell.mObjects.end());
     for (auto& [name, instances] : ArchetypeInstances)
-        std::erase_if(instances, [&gone](GameObject* object) { return gone.count(object) != 0; });
+        std::erase_if(instances,
+                      [&gone](ObjectHandle handle)
+                      {
+                          GameObject* object = handle.Get();
+                          return object == nullptr || gone.count(object) != 0;
+                      });
 }
 } // namespace
 
@@ -87,7 +93,7 @@ std::vector<GameObject*> SpaceList::FindFireObjects() const
     std::vector<GameObject*> fires;
     for (Space* space : mSpaces)
         for (GameObject* object : space->mObjects)
-            if (object->mName == "Fire")
+            if (object->mName == GameNames::kFireObject)
                 fires.push_back(object);
     return fires;
 }
@@ -209,14 +215,20 @@ void SpaceList::ToJson(nlohmann::json& level)
         partitioning.CollectCameras();
     nlohmann::json& cameras = level["Cameras"];
     cameras = nlohmann::json::array();
-    for (const auto& [space, list] : partitioning.mCameras)
-        for (CameraComp* camera : list)
+    // In the spaces' own order: the map is keyed by address, which would reorder the file from run to run.
+    for (Space* space : mSpaces)
+    {
+        auto found = partitioning.mCameras.find(space);
+        if (found == partitioning.mCameras.end())
+            continue;
+        for (CameraComp* camera : found->second)
             if (camera != nullptr && camera->mOwner != nullptr)
             {
                 nlohmann::json record = nlohmann::json::object();
                 camera->mOwner->ToJson(record);
                 cameras.push_back(std::move(record));
             }
+    }
 
     level["mMaxHeight"] = static_cast<double>(render.mMaxHeight);
 }

@@ -1,6 +1,7 @@
 #include "level/spacepartitioning/SpacePartitioning.h"
 
 #include "GameClass.h"
+#include "GameNames.h"
 #include "GameObject.h"
 #include "graphics/CameraComp.h"
 #include "level/GameStateManager.h"
@@ -150,7 +151,7 @@ void SpacePartitioning::LoadCell(Space* space, const char* path, std::vector<Gam
         space->mObjects.push_back(object);
         loaded.push_back(object);
         if (!item.mArchetype.empty())
-            ArchetypeInstances[item.mArchetype].push_back(object);
+            ListArchetypeInstance(item.mArchetype, object);
     }
 }
 
@@ -166,7 +167,7 @@ void SpacePartitioning::Update()
         if (pendingIt == mPending.end() || pendingIt->second.empty())
             continue;
         std::vector<std::string>& pending = pendingIt->second;
-        if (!editor && space->mSpaceName == "MainArea")
+        if (!editor && space->mSpaceName == GameNames::kMainArea)
         {
             const CellRange range = GetVisibleCells(space);
             for (float y = range.mFirst.y; y >= range.mLast.y; y -= Space::CellSize)
@@ -197,7 +198,7 @@ void SpacePartitioning::Update()
     for (size_t i = 0; i < count; ++i)
     {
         mLoaded[i]->Initialize();
-        EditorObjects.push_back(mLoaded[i]);
+        EditorObjects.push_back(mLoaded[i]->GetHandle());
     }
     mLoaded.clear();
 }

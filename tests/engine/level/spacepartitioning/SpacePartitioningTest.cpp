@@ -144,13 +144,51 @@ TEST_F(StreamingTest, ArchetypeInstancesComeFromTheirFilesAndMissingOnesAreSkipp
     EXPECT_EQ(pine->Tag, 2);
     EXPECT_TRUE(pine->mbArchetypeInstance);
     EXPECT_EQ(pine->GetComponent<ValueComp>()->mValue, 9);
-    EXPECT_EQ(ArchetypeInstances["Pine"], std::vector<GameObject*>{pine});
+    EXPECT_EQ(LiveArchetypeInstances("Pine"), std::vector<GameObject*>{pine});
 
     json saved = json::object();
     mList->ToJson(saved);
     const json cell = json::parse(Read("CurrentGame/Grids/Level/MainArea/0_0.json"));
     EXPECT_EQ(cell["Archetypes"]["Pine"][0]["name"], "pine1");
     EXPECT_FALSE(cell.contains("GameObjects"));
+}
+
+TEST_F(StreamingTest, SaveLoadSaveListsEachInstanceOnceAndDestroyedOnesResolveToNothing)
+{
+    json archetype = ObjectRecord("Pine", 0, 0, 9);
+    archetype["mArchetypeName"] = "Pine";
+    Write("Archetypes/Pine.json", archetype);
+    json instance = {{"mPosition", {{"x", 100}, {"y", 200}}},
+                     {"name", "pine1"},
+                     {"Tag", 2},
+                     {"mSortingPos", {{"x", 0}, {"y", 0}}}};
+    Write("CurrentGame/Grids/Level/MainArea/0_0.json",
+          json({{"mCoords", {{"x", 0}, {"y", 0}}}, {"Archetypes", {{"Pine", {instance, instance}}}}}));
+    LoadLevel({"MainArea"}, "MainArea", 0, 0);
+    json saved = json::object();
+    mList->ToJson(saved);
+    mList->ToJson(saved);
+    EXPECT_EQ(ArchetypeInstances["Pine"].size(), 2u);
+
+    // Read again from what was saved: a fresh level lists its own two instances, once each.
+    NewList();
+    LoadLevel({"MainArea"}, "MainArea", 0, 0);
+    mList->ToJson(saved);
+    Space* space = mList->GetSpace("MainArea");
+    ASSERT_EQ(space->mObjects.size(), 2u);
+    EXPECT_EQ(LiveArchetypeInstances("Pine"), space->mObjects);
+
+    GameObject* first = space->mObjects[0];
+    const ObjectHandle handle = first->GetHandle();
+    ASSERT_EQ(handle.Get(), first);
+    space->DestroyObject(first);
+    EXPECT_EQ(handle.Get(), nullptr) << "pending destruction resolves to nothing in the same frame";
+    EXPECT_EQ(LiveArchetypeInstances("Pine"), std::vector<GameObject*>{space->mObjects[0]});
+    EXPECT_EQ(EditorObjects.size(), 4u) << "both loads listed their objects";
+    size_t live = 0;
+    for (ObjectHandle listed : EditorObjects)
+        live += listed.Get() != nullptr;
+    EXPECT_EQ(live, 1u) << "the first level's objects and the destroyed one are gone from the editor list";
 }
 
 TEST_F(StreamingTest, BadCellAndArchetypeFilesAreReportedAndTreatedAsMissing)

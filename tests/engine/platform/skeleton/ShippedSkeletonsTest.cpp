@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace skel;
@@ -32,7 +33,34 @@ const Folder kFolders[] = {
      true},
     {"Companion", {"Idle"}, {}, false},
     {"Galtzagorri", {"Galtz_Iddle", "Galtz_Run", "Galtz_Attack", "Galtz_Hurt", "Galtz_Die"}, {}, false},
+    // A hit on the Lamia replays the running animation without its suffix, so each has an exact form too.
+    {"Lamia",
+     {"Lamia_Burbujis", "Lamia_ComingOut", "Lamia_Attack", "Lamia_GoingIn", "Lamia_Stunned", "Lamia_Hurt",
+      "Lamia_Die"},
+     {"Lamia_Burbujis", "Lamia_ComingOut", "Lamia_Attack", "Lamia_GoingIn", "Lamia_Stunned", "Lamia_Hurt",
+      "Lamia_Die"},
+     false},
+    {"Gentila", {}, {"Jentila_Idle", "Jentila_Attack"}, false},
+    {"Basajaun", {}, {"Cutting Iddle", "Transition Iddle", "Talking Iddle"}, false},
+    {"Sorgina1", {}, {"Idle", "Attack", "Fury"}, false},
+    {"Sorgina2", {}, {"Idle", "Attack", "Fury"}, false},
+    {"Sorgina3", {}, {"Idle", "Attack", "Fury"}, false},
+    {"Akerbeltz", {}, {"Idle", "Attack", "Hurt"}, false},
+    {"Altar", {}, {"Activate"}, false},
+    {"Stalactite", {}, {"Grow"}, false},
+    {"Fire", {}, {"Burn"}, false},
+    {"Tree", {}, {"Idle", "Hit"}, false},
+    {"Door", {}, {"Open"}, false},
+    {"HitEffect", {}, {"Hit"}, false},
+    {"DustRock", {}, {"Dust"}, false},
 };
+
+// Folders whose skeleton starts with an animation that plays once and holds its last frame.
+const std::pair<const char*, const char*> kFirstAnimation[] = {{"Altar", "Activate"},
+                                                               {"Stalactite", "Grow"},
+                                                               {"Door", "Open"},
+                                                               {"HitEffect", "Hit"},
+                                                               {"DustRock", "Dust"}};
 
 const char* kSuffixes[] = {"_N", "_NE", "_E", "_SE", "_S", "_SW", "_W", "_NW"};
 
@@ -87,6 +115,19 @@ TEST(ShippedSkeletonsTest, FoldersLoadWithEveryAnimationGameplayPlays)
             const Animation* animation = data->FindAnimation(name);
             ASSERT_TRUE(animation) << f.name << " lacks " << name;
             EXPECT_GT(animation->mDuration, 0.0f) << name;
+        }
+        // A looping animation of no length would report its end on every frame.
+        for (const Animation& animation : data->mAnimations)
+        {
+            EXPECT_GT(animation.mDuration, 0.0f) << f.name << " " << animation.mName;
+        }
+        for (const auto& [folder, first] : kFirstAnimation)
+        {
+            if (std::string(folder) == f.name)
+            {
+                ASSERT_FALSE(data->mAnimations.empty());
+                EXPECT_EQ(data->mAnimations.front().mName, first) << folder;
+            }
         }
     }
 }
