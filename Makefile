@@ -1,9 +1,10 @@
 # Two commands on a fresh Debian machine:
 #   make run   - install what is missing, build, start the game on the shipped Resources
 #   make test  - install what is missing, build, run every test (GL and end-to-end tests under Xvfb), then
-#                the unit and GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a
-#                short run of every fuzz target
-#   make fuzz  - run every fuzz target for FUZZ_TIME seconds (default 300), in parallel
+#                the unit, GL and end-to-end tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                then the fuzz smoke: every seed and kept regression input replayed, and a fixed number of
+#                runs from a fixed seed per target, so one commit always gives one answer
+#   make fuzz  - the open search: every fuzz target for FUZZ_TIME seconds (default 300), in parallel
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libglew-dev libfreetype-dev \
             nlohmann-json3-dev libimgui-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev \
@@ -14,14 +15,17 @@ ASAN     := build-asan
 FUZZ     := build-fuzz
 XVFB     := xvfb-run -a -s "-screen 0 1920x1080x24"
 FUZZ_TIME  ?= 300
-SMOKE_TIME := 5
 # Leaks of system libraries are suppressed by name; the project's own code never is. The GL tests run without
-# leak detection: Mesa's driver is unloaded at SDL_Quit, so its leaks have no module name to suppress.
+# leak detection: Mesa's driver is unloaded at SDL_Quit, so its leaks have no module name to suppress. The
+# end-to-end runs of the real game do check leaks: they preload a library that keeps every library loaded
+# (tests/sanitizer/KeepLibraries.cpp), so the driver's allocations stay reachable and only the game's count.
 SAN_ENV  := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SAN_TEST := cd $(ASAN) && SDL_AUDIODRIVER=dummy $(SAN_ENV) $(XVFB) sh -c \
             'ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L unit && \
-             ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L gl'
+             ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L gl && \
+             ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 LD_PRELOAD=$(CURDIR)/$(ASAN)/libkeep_libraries.so \
+                 ctest --output-on-failure -j $(JOBS) -L e2e'
 
 .PHONY: run test deps build build-asan build-fuzz test-asan fuzz fuzz-smoke bench clean
 
@@ -55,7 +59,7 @@ run: build
 test: build build-asan build-fuzz
 	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(JOBS)
 	$(SAN_TEST)
-	fuzz/run.sh $(FUZZ) $(SMOKE_TIME)
+	fuzz/run.sh --smoke $(FUZZ)
 
 test-asan: build-asan
 	$(SAN_TEST)
@@ -64,7 +68,7 @@ fuzz: build-fuzz
 	fuzz/run.sh $(FUZZ) $(FUZZ_TIME)
 
 fuzz-smoke: build-fuzz
-	fuzz/run.sh $(FUZZ) $(SMOKE_TIME)
+	fuzz/run.sh --smoke $(FUZZ)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -61,7 +61,9 @@ TEST(Layering, EngineNeverIncludesGameplayHeaders)
 
 TEST(Layering, OpenGLCallsStayInGraphics)
 {
-    const std::regex glCall(R"(\bgl[A-Z][A-Za-z0-9]*\s*\()");
+    // OpenGL calls, and the loader library's calls, variables, constants and header.
+    const std::regex glCall(R"(\bgl[A-Z][A-Za-z0-9]*\s*\(|\bglew[A-Z][A-Za-z0-9]*\b|\bGLEW_[A-Z0-9_]+\b|)"
+                            R"(#\s*include\s*[<"]GL/)");
     std::vector<fs::path> files = SourcesUnder(kRoot / "engine/src");
     for (const auto& f : SourcesUnder(kRoot / "gameplay/src"))
         files.push_back(f);

@@ -1,7 +1,9 @@
 #include "Config.h"
 
-#include <fstream>
+#include "platform/os/FileRead.h"
+
 #include <iostream>
+#include <sstream>
 
 bool FAST_LOAD = true;
 bool CHECK_GL_ERROR = false;
@@ -73,12 +75,17 @@ void ReadLines(std::istream& in)
 void Load(const std::string& path)
 {
     RegisterKeys();
-    std::ifstream file(path);
-    if (!file)
+    std::string text;
+    std::string reason;
+    const FileStatus status = ReadFileBytes(path, text, reason);
+    if (status != FileStatus::Ok)
     {
-        std::cerr << "Could not open " << path << "; the configuration keeps its defaults" << std::endl;
+        std::cerr << "Could not open " << path
+                  << (status == FileStatus::Refused ? ": " + reason : std::string())
+                  << "; the configuration keeps its defaults" << std::endl;
         return;
     }
+    std::istringstream file(text);
     ReadLines(file);
 }
 

@@ -12,7 +12,9 @@
 #include "Window.h"
 #include "audio/AudioManager.h"
 #include "graphics/Camera.h"
+#include "graphics/GLLoader.h"
 #include "graphics/RenderManager.h"
+#include "graphics/ScreenPass.h"
 #include "graphics/particles/ParticleManager.h"
 #include "graphics/spinecomp/SpineDataSaver.h"
 #include "graphics/text/TextManager.h"
@@ -29,7 +31,6 @@
 #include "resourcemanager/ThreadPool.h"
 #include "statemachine/StateManager.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
 #include <iostream>
 
@@ -73,27 +74,6 @@ void DeleteDestroyedObjects()
             space->DeleteDestroyedObjects();
 }
 
-// The loading-screen level's one frame inside LoadAll, outside the frame loop.
-void LoadingScreenFrame(const std::string& levelName)
-{
-    CurrentLevelName = levelName;
-    GameStateManager& states = **GameStateManager::GetInstance();
-    if (states.mCurrent == LEVEL_QUIT)
-        return;
-    if (Level* level = states.FindLevel(states.mCurrent))
-        states.mCurrentLevel = level;
-    Level* level = states.mCurrentLevel;
-    if (level == nullptr)
-        return;
-    level->Initialize();
-    (*InputHandler::GetInstance())->Reset();
-    level->Load();
-    InitializeSpaceObjects();
-    UpdateSpacePartitioning();
-    level->Update();
-    level->Render();
-}
-
 void EndLoading()
 {
     (*GameClass::GetInstance())->mbLoading = false;
@@ -119,25 +99,23 @@ void LoadingPhase()
     render.DrawCircle({1700.0f, -900.0f}, 100.0f, 30, red, fraction);
 }
 
+// Sound is optional: a machine without a sound device still plays, silently. The sound system opens SDL's
+// audio itself and says once why it could not.
 void SetUpAudio()
 {
     AudioManager& audio = **AudioManager::GetInstance();
-    if (!audio.SetUp())
-        std::cerr << "No sound system; the game runs silently" << std::endl;
+    audio.SetUp();
     audio.StartEmitters();
 }
 
 bool InitSdl()
 {
-    // Sound is optional: a machine without a sound device still plays, silently.
     const Uint32 required = SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO;
     if (SDL_Init(required) != 0)
     {
         std::cerr << "Could not initialise SDL: " << SDL_GetError() << std::endl;
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        std::cerr << "Could not open audio: " << SDL_GetError() << std::endl;
     return true;
 }
 } // namespace
@@ -186,16 +164,22 @@ bool Init(Window& window)
         return false;
     }
     SetSwapInterval(0);
-    glewExperimental = GL_TRUE;
-    const GLenum glew = glewInit();
-    // Under EGL GLEW answers "no GLX display" although every entry point loaded.
-    if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
+    std::string error;
+    if (!LoadOpenGL(error))
     {
-        std::cerr << "Could not initialise GLEW: " << glewGetErrorString(glew) << std::endl;
+        std::cerr << "Could not initialise GLEW: " << error << std::endl;
         return false;
     }
     if (VSYNC)
         SetVSync(true);
+    // Until the loading screen's first frame the window shows the black of its camera and bars, never
+    // whatever the window held (both buffers, whichever the next swap shows).
+    for (int i = 0; i < 2; ++i)
+    {
+        ScreenPass::ApplyWindowViewport(window);
+        ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+        SDL_GL_SwapWindow(window.mHandle);
+    }
 
     (*RenderManager::GetInstance())->Initialize();
     (*PhysicsSystem::GetInstance())->Initialize();
@@ -207,9 +191,36 @@ bool Init(Window& window)
     (*ParticleManager::GetInstance())->Initialize();
     (*TextManager::GetInstance())->Initialize();
     ActualResourceManager& resources = **ActualResourceManager::GetInstance();
-    resources.SetLoadingScreenFrame(LoadingScreenFrame);
+    resources.SetLoadingScreenFrame(Engine::LoadingScreenFrame);
     resources.LoadAll();
     return true;
+}
+
+void LoadingScreenFrame(const std::string& levelName)
+{
+    CurrentLevelName = levelName;
+    GameStateManager& states = **GameStateManager::GetInstance();
+    if (states.mCurrent == LEVEL_QUIT)
+        return;
+    if (Level* level = states.FindLevel(states.mCurrent))
+        states.mCurrentLevel = level;
+    Level* level = states.mCurrentLevel;
+    if (level == nullptr)
+        return;
+    level->Initialize();
+    (*InputHandler::GetInstance())->Reset();
+    level->Load();
+    InitializeSpaceObjects();
+    UpdateSpacePartitioning();
+    // The visible sets, as a frame of the loop gathers them: without them the cameras draw nothing.
+    if (!(*GameClass::GetInstance())->mbEditorMode)
+        (*RenderManager::GetInstance())->Update();
+    level->Update();
+    level->Render();
+    // The frame loop starts the level afresh; this pass ends as any level does, so nothing of it is lost.
+    level->Free();
+    EventHub::Get().Clear();
+    level->Unload();
 }
 
 void BeginLevel()

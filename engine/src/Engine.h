@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class GameStateManager;
 class Window;
 
@@ -12,6 +14,10 @@ bool Init(Window& window);
 void MainLoop();
 // Either pointer may be null; its step is then skipped.
 void Shutdown(Window* window, GameStateManager* states);
+
+// The loading-screen level's one frame inside the start-up loading, outside the frame loop: the start
+// level's whole pass (Initialize, Load, streaming, Update, Render, then Free and Unload) on the named level.
+void LoadingScreenFrame(const std::string& levelName);
 
 // One level pass of MainLoop in three steps, so tests can drive the loop frame by frame.
 void BeginLevel();

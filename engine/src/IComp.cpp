@@ -9,7 +9,52 @@
 
 FieldEditLog* IComp::sEditLog = nullptr;
 
-IComp::~IComp() = default;
+IComp::~IComp()
+{
+    if (mbOwnsProperties)
+        OwnedTable().erase(this);
+}
+
+IComp::IComp(const IComp& other)
+    : IBase(other), mProperties(other.mProperties), mOwner(other.mOwner), mbEnabled(other.mbEnabled)
+{
+    TakeOwnedOf(other);
+}
+
+IComp& IComp::operator=(const IComp& other)
+{
+    if (this == &other)
+        return *this;
+    IBase::operator=(other);
+    mProperties = other.mProperties;
+    mOwner = other.mOwner;
+    mbEnabled = other.mbEnabled;
+    if (mbOwnsProperties)
+        OwnedTable().erase(this);
+    mbOwnsProperties = false;
+    TakeOwnedOf(other);
+    return *this;
+}
+
+std::unordered_map<const IComp*, IComp::OwnedProperties>& IComp::OwnedTable()
+{
+    // Never destroyed: components deleted during static destruction still find it.
+    static auto* table = new std::unordered_map<const IComp*, OwnedProperties>();
+    return *table;
+}
+
+IComp::OwnedProperties& IComp::Owned()
+{
+    mbOwnsProperties = true;
+    return OwnedTable()[this];
+}
+
+void IComp::TakeOwnedOf(const IComp& other)
+{
+    // The map still points into other's copies, so this one shares them until AdoptProperties.
+    if (other.mbOwnsProperties)
+        Owned() = OwnedTable().at(&other);
+}
 
 TypeNode* IComp::StaticRegisterType()
 {
@@ -70,7 +115,7 @@ bool IComp::EditFields(const char* label)
 void IComp::AdoptProperties(const IComp& source, size_t sourceSize)
 {
     const auto* begin = reinterpret_cast<const char*>(&source);
-    std::vector<std::shared_ptr<ISerializable>> owned;
+    OwnedProperties owned;
     for (auto& [name, property] : mProperties)
     {
         const auto* at = reinterpret_cast<const char*>(property);
@@ -82,7 +127,11 @@ void IComp::AdoptProperties(const IComp& source, size_t sourceSize)
             property = owned.back().get();
         }
     }
-    mOwnedProperties = std::move(owned);
+    if (mbOwnsProperties)
+        OwnedTable().erase(this);
+    mbOwnsProperties = false;
+    if (!owned.empty())
+        Owned() = std::move(owned);
 }
 
 void IComp::CopyPropertiesFrom(const IComp& source)
@@ -96,8 +145,9 @@ void IComp::CopyPropertiesFrom(const IComp& source)
             own->second->AssignFrom(*property);
         else
         {
-            mOwnedProperties.push_back(property->Duplicate());
-            mProperties.emplace(name, mOwnedProperties.back().get());
+            OwnedProperties& owned = Owned();
+            owned.push_back(property->Duplicate());
+            mProperties.emplace(name, owned.back().get());
         }
     }
 }

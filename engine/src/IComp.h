@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <unordered_map>
 #include <vector>
 
 class GameObject;
 class IFieldTable;
+struct FieldEditLog;
 
 // The passes a component type joins, registered with the type: cells keep one list per category, and the
 // systems gather those, so a type derived from a drawable (a game's own Sprite) is drawn with its base.
@@ -24,7 +26,6 @@ enum class ComponentCategory : unsigned char
     Camera,
 };
 inline constexpr size_t kComponentCategoryCount = 7;
-struct FieldEditLog;
 
 // Base of every component of a GameObject. The virtual operations keep this slot order:
 // RegisterType, destructor, SetEnabled, Initialize, Update, Shutdown, Edit, OnEditorMove, DebugDraw, Clone,
@@ -39,8 +40,8 @@ public:
     IComp() = default;
     // Same name, id, property map, owner and enabled flag. The map still points at the source's properties:
     // TComp::Clone moves it onto the copy's own (see AdoptProperties).
-    IComp(const IComp& other) = default;
-    IComp& operator=(const IComp& other) = default;
+    IComp(const IComp& other);
+    IComp& operator=(const IComp& other);
 
     TypeNode* RegisterType() override;
     ~IComp() override = 0;
@@ -115,8 +116,13 @@ protected:
     bool FieldsEqual(const IComp& other) const;
 
 private:
-    // Copies of properties that lived outside the source; the map points into them.
-    std::vector<std::shared_ptr<ISerializable>> mOwnedProperties;
+    using OwnedProperties = std::vector<std::shared_ptr<ISerializable>>;
+    // Copies of properties that lived outside the source, which the map points into, are rare: they live
+    // in a table beside the components, and this flag (in the padding) says there is an entry.
+    static std::unordered_map<const IComp*, OwnedProperties>& OwnedTable();
+    OwnedProperties& Owned();
+    void TakeOwnedOf(const IComp& other);
+    bool mbOwnsProperties = false;
 };
 
 // The common shape of a concrete component: registration under RegisteredBase (its C++ base unless the

@@ -6,10 +6,24 @@
 
 void Window::SetSize(int width, int height)
 {
-    mWidth = static_cast<float>(width);
-    mHeight = static_cast<float>(height);
     if (mHandle != nullptr)
         SDL_SetWindowSize(mHandle, width, height);
+    Record(width, height);
+}
+
+void Window::OnResized(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    Record(width, height);
+    if (ImGui::GetCurrentContext() != nullptr)
+        ImGui::GetIO().DisplaySize = ImVec2(mWidth, mHeight);
+}
+
+void Window::Record(int width, int height)
+{
+    mWidth = static_cast<float>(width);
+    mHeight = static_cast<float>(height);
     const float s = std::min(mWidth / 1920.0f, mHeight / 1080.0f);
     mScaleX = s * 1920.0f / mWidth;
     mScaleY = s * 1080.0f / mHeight;

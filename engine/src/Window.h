@@ -10,6 +10,9 @@ class Window
 public:
     // Records the size, resizes the SDL window and recomputes the letterbox.
     void SetSize(int width, int height);
+    // The window took this size (the window manager, or the answer to SetSize): records it and recomputes
+    // the letterbox, without asking SDL for a size again.
+    void OnResized(int width, int height);
     // Desktop-size full screen <-> the saved windowed size.
     void ToggleFullscreen();
     // Leaves full screen when needed, then sets a windowed size.
@@ -25,4 +28,7 @@ public:
     float mScaleX = 0.0f;
     float mScaleY = 0.0f;
     Viewport mLetterbox;
+
+private:
+    void Record(int width, int height);
 };

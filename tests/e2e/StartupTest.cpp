@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -115,8 +116,16 @@ TEST_F(StartupTest, StartsSilentlyWithoutASoundDevice)
     ASSERT_TRUE(WaitFor(60.0, [&] { return !WindowSize(game->Pid()).empty() || !game->Running(); }))
         << Err("silent");
     EXPECT_TRUE(game->Running()) << Err("silent");
-    EXPECT_NE(Err("silent").find("Could not open audio"), std::string::npos) << Err("silent");
     game->Signal(SIGTERM);
     EXPECT_EQ(game->Wait(30.0), 0);
+    // Said once, with SDL's reason.
+    std::istringstream lines(Err("silent"));
+    std::vector<std::string> sound;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("audio") != std::string::npos || line.find("sound") != std::string::npos)
+            sound.push_back(line);
+    ASSERT_EQ(sound.size(), 1u) << Err("silent");
+    EXPECT_NE(sound[0].find("without sound: "), std::string::npos) << sound[0];
+    EXPECT_NE(sound[0].find("no_such_driver"), std::string::npos) << sound[0];
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 bool FloorGridPaintMode = false;
 char FloorGridTextureFilter[30] = "";
@@ -170,12 +171,24 @@ void FloorGrid::FromJson(const nlohmann::json& record)
         setCenter(record["mCenter"]);
     if (!record.contains("mTileSize") || !record.contains("Tiles"))
         return;
-    const bool editor = IsEditorMode();
-    for (const nlohmann::json& element : record["Tiles"])
+    // Every entry is read before any tile is made: a bad entry throws with nothing made, so no tile is left
+    // behind unowned or in a space whose cell read failed.
+    struct TileRecord
     {
-        const int x = memberOf(element, "x").get<int>();
-        const int y = memberOf(element, "y").get<int>();
-        const std::string texture = memberOf(element, "Texture").get<std::string>();
+        int mX;
+        int mY;
+        std::string mTexture;
+    };
+    std::vector<TileRecord> records;
+    for (const nlohmann::json& element : record["Tiles"])
+        records.push_back({memberOf(element, "x").get<int>(), memberOf(element, "y").get<int>(),
+                           memberOf(element, "Texture").get<std::string>()});
+    const bool editor = IsEditorMode();
+    for (const TileRecord& read : records)
+    {
+        const int x = read.mX;
+        const int y = read.mY;
+        const std::string& texture = read.mTexture;
         GameObject*& entry = Tiles[x][y];
         if (entry != nullptr)
         {

@@ -79,8 +79,29 @@ void SubmitTargets(const RenderManager::CellMap& outlined, Space* space)
 
 void RenderManager::DrawOutlinedTargets(Space* space)
 {
-    SubmitTargets(mVisibleOutlined, space);
-    DrawSorted(space);
+    // The camera passes draw each target again at the very depth it lays down here: that draw must pass,
+    // or a cleaning camera leaves the uncovered part of the target in its clean colour.
+    glDepthFunc(GL_LEQUAL);
+    // Through the space's own cameras: the view of whatever was drawn last would put the depth elsewhere.
+    auto cameras = mCameras.find(space);
+    if (cameras == mCameras.end())
+        return;
+    const Window* window = (*GameClass::GetInstance())->mWindow;
+    for (CameraComp* camera : cameras->second)
+    {
+        if (window != nullptr)
+        {
+            const float w = window->mWidth;
+            const float h = window->mHeight;
+            Viewport viewport;
+            viewport.mPos = {camera->mViewport.mPos.x * w, camera->mViewport.mPos.y * h};
+            viewport.mDimensions = {camera->mViewport.mDimensions.x * w, camera->mViewport.mDimensions.y * h};
+            viewport.Apply(w, h);
+        }
+        SetViewMatrix(camera->GetViewMatrix());
+        SubmitTargets(mVisibleOutlined, space);
+        DrawSorted(space);
+    }
 }
 
 void RenderManager::DrawOutlinePass(Space* space)

@@ -12,7 +12,7 @@
 
 class CameraComp;
 class GameObject;
-class FrameBuffer;
+struct FrameBuffer;
 class IComp;
 enum class ComponentCategory : unsigned char;
 class ShaderProgram;
@@ -127,7 +127,8 @@ public:
     // The space's shadow pass, skipped when its shadows are off or the editor-mode flag is raised.
     void DrawShadowPass(Space* space);
     void DrawShadows(const CellVectors& shadowCells, CameraComp* camera);
-    // The outlined targets lay down their depth, then the sorted queue is drawn.
+    // The outlined targets lay down their depth through each camera of the space, then the sorted queue is
+    // drawn; the depth test then lets equal depths pass, so the camera passes draw the targets again.
     void DrawOutlinedTargets(Space* space);
     // The targets again, with the outline program, wherever an emitter marked the stencil.
     void DrawOutlinePass(Space* space);

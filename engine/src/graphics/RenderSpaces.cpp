@@ -144,11 +144,14 @@ void RenderManager::DrawSpace(Space* space)
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
 
+    // A camera with nothing in view still clears its viewport, so an empty view shows its clean colour.
+    static const CellVectors kNothingVisible;
     auto cameras = mCameras.find(space);
     auto visible = mVisibleRenderables.find(space);
-    if (cameras != mCameras.end() && visible != mVisibleRenderables.end() && !visible->second.empty())
+    const CellVectors& cells = visible != mVisibleRenderables.end() ? visible->second : kNothingVisible;
+    if (cameras != mCameras.end())
         for (CameraComp* camera : cameras->second)
-            DrawCamera(visible->second, camera);
+            DrawCamera(cells, camera);
     if (space->mbDrawOutlines)
         DrawOutlinePass(space);
 }

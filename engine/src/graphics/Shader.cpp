@@ -1,9 +1,9 @@
 #include "Shader.h"
 
+#include "platform/os/FileRead.h"
+
 #include <GL/glew.h>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 ShaderStage StageFromPath(const std::string& path)
 {
@@ -47,13 +47,8 @@ void Shader::ReadFile(const std::string& path)
 {
     mPath = path;
     mSource.clear();
-    std::ifstream file(path);
-    if (!file)
-        return;
-    std::ostringstream text;
-    text << file.rdbuf();
-    // Reading a directory opens but fails; that counts as an empty source.
-    if (file.bad() || !text)
-        return;
-    mSource = text.str();
+    // A folder or a FIFO in place of the file counts as an empty source, reported with its path.
+    std::string text;
+    if (ReadFileOrReport(path, text))
+        mSource = std::move(text);
 }

@@ -143,7 +143,17 @@ bool CreateShaderProgram(ShaderProgram** out, const std::string& folder)
     // Some drivers link a program without stages, and any driver links one whose broken stage was left out.
     if (linked != GL_TRUE || program->mStages.empty() || program->mbStageFailed)
     {
-        std::cerr << "Error linking Shader Program" << std::endl;
+        // The folder names the files, the driver's first line says why (a stage cut short lacks its main).
+        std::string reason;
+        if (linked != GL_TRUE)
+        {
+            char log[512] = {};
+            glGetProgramInfoLog(id, sizeof(log), nullptr, log);
+            reason = log;
+            reason = reason.substr(0, reason.find('\n'));
+        }
+        std::cerr << "Error linking Shader Program " << folder << (reason.empty() ? "" : ": ") << reason
+                  << std::endl;
         program->mId = -1;
     }
     for (unsigned int stage : program->mStages)

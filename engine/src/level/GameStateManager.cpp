@@ -2,6 +2,7 @@
 
 #include "GameClass.h"
 #include "InputHandler.h"
+#include "Window.h"
 #include "audio/AudioManager.h"
 
 #include <SDL.h>
@@ -79,6 +80,12 @@ void GameStateManager::PollEvents()
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 game.SetPaused(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // Whoever resized it, the picture follows: the letterbox and the framebuffers take the size.
+                if (game.mWindow != nullptr && game.mWindow->mHandle != nullptr &&
+                    event.window.windowID == SDL_GetWindowID(game.mWindow->mHandle))
+                    game.mWindow->OnResized(event.window.data1, event.window.data2);
                 break;
             default:
                 break;

@@ -2,10 +2,10 @@
 
 #include "GameClass.h"
 #include "level/GameStateManager.h"
+#include "platform/os/FileRead.h"
 #include "serializer/JsonRead.h"
 #include "serializer/SafeName.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 Region::~Region()
@@ -29,11 +29,11 @@ nlohmann::json Region::Load(const std::string& regionName, const std::string& sp
         !CheckSafeName(spaceName, "space") || !CheckSafeName(regionName + spaceName, "region file"))
         return nullptr;
     const std::string path = PathOf(regionName, spaceName);
-    std::ifstream file(path);
-    if (!file)
+    std::string text;
+    if (!ReadFileOrReport(path, text))
         return nullptr;
     nlohmann::json region;
-    if (!ReadRecord(path, [&] { region = nlohmann::json::parse(file); }))
+    if (!ReadRecord(path, [&] { region = nlohmann::json::parse(text); }))
         return nullptr;
     if (region.is_null() || ((region.is_object() || region.is_array()) && region.empty()))
         return region;

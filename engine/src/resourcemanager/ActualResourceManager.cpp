@@ -1,6 +1,7 @@
 #include "resourcemanager/ActualResourceManager.h"
 
 #include "Config.h"
+#include "platform/os/FileRead.h"
 #include "resourcemanager/MultithreadedLoader.h"
 #include "resourcemanager/importer/AnimImporter.h"
 #include "resourcemanager/importer/DummyImporter.h"
@@ -10,8 +11,8 @@
 #include "resourcemanager/importer/TextureImporter.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace
 {
@@ -160,14 +161,22 @@ int ActualResourceManager::LoadList(const std::string& listPath)
 {
     const std::size_t slash = listPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : listPath.substr(0, slash + 1);
-    std::ifstream file(listPath);
-    if (!file.is_open())
+    std::string text;
+    std::string reason;
+    const FileStatus status = ReadFileBytes(listPath, text, reason);
+    if (status == FileStatus::Missing)
     {
         std::cout << "Unable to open file";
         return 0;
     }
+    if (status == FileStatus::Refused)
+    {
+        std::cerr << "Unable to open file " << listPath << ": " << reason << std::endl;
+        return 0;
+    }
+    std::istringstream file(text);
     int sum = 0;
-    for (const std::string& path : ReadList(file, folder))
+    for (const std::string& path : ReadList(file, folder, listPath))
     {
         int count = 0;
         Load(&count, path);
@@ -176,15 +185,27 @@ int ActualResourceManager::LoadList(const std::string& listPath)
     return sum;
 }
 
-std::vector<std::string> ActualResourceManager::ReadList(std::istream& in, const std::string& folder)
+std::vector<std::string> ActualResourceManager::ReadList(std::istream& in, const std::string& folder,
+                                                         const std::string& listPath)
 {
     std::vector<std::string> paths;
     std::string line;
-    while (std::getline(in, line))
+    for (int number = 1; std::getline(in, line); ++number)
     {
         // Lists written on Windows end their lines in CR LF.
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        // A NUL would cut the path where the system reads it, so the entry would name another file (or its
+        // own folder, over and over); no path the lists name holds a control character.
+        const bool control =
+            std::any_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+        if (control)
+        {
+            std::cerr << (listPath.empty() ? std::string("Resource list") : listPath) << ": line " << number
+                      << " refused, it holds a control character" << std::endl;
+            continue;
+        }
         paths.push_back(folder + line);
     }
     return paths;

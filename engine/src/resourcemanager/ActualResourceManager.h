@@ -65,8 +65,10 @@ public:
     void UnloadAll();
     // Loads every line of a list file, each relative to the list's folder; returns the summed counts.
     int LoadList(const std::string& listPath);
-    // The paths a list names: each line, without a Windows line end, joined to the list's folder.
-    static std::vector<std::string> ReadList(std::istream& in, const std::string& folder);
+    // The paths a list names: each line, without a Windows line end, joined to the list's folder. A line
+    // with a control character is refused, reported with the list's path and its line number.
+    static std::vector<std::string> ReadList(std::istream& in, const std::string& folder,
+                                             const std::string& listPath = std::string());
     // The start-up sequence: the loading-screen list, one frame of the loading-screen level, the sounds
     // list, the main list. Returns the main list's count.
     int LoadAll();

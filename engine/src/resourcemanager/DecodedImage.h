@@ -3,6 +3,8 @@
 #include "resourcemanager/TResource.h"
 #include "resourcemanager/Texture.h"
 
+#include <string>
+
 // A texture file decoded to pixels, waiting for its upload on the main thread.
 struct DecodedImage
 {
@@ -11,4 +13,5 @@ struct DecodedImage
     int mWidth = 0;
     int mChannels = 0;
     unsigned char* mPixels = nullptr; // from the decoder; null when the file did not decode
+    std::string mError;               // why it did not, for the report
 };

@@ -2,12 +2,13 @@
 
 #include "GameObject.h"
 #include "level/space/SpaceList.h"
+#include "platform/os/FileRead.h"
 #include "serializer/AtomicWrite.h"
 #include "serializer/JsonRead.h"
 #include "serializer/SafeName.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,26 +21,70 @@ const std::string kCurrentGame = "../Resources/CurrentGame/";
 const std::string kArchetypes = "../Resources/Archetypes/";
 const std::string kTemp = "../Resources/temp/";
 
-void CopyFolder(const char* from, const char* to)
+// Copies what it can: a file that cannot be copied is reported and the rest still goes, and what is neither
+// a regular file nor a folder (a FIFO, a device) is reported and skipped, since copying it would block or
+// fail. Folders already on the way down (a link back up the tree) are not entered again.
+void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::vector<std::filesystem::path>& entered)
 {
     namespace fs = std::filesystem;
-    try
+    std::error_code error;
+    const fs::path canonical = fs::canonical(from, error);
+    if (error || std::find(entered.begin(), entered.end(), canonical) != entered.end())
+        return;
+    entered.push_back(canonical);
+    fs::create_directories(to, error);
+    if (error)
+        std::cerr << "Could not create " << to.string() << ": " << error.message() << std::endl;
+    for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error))
     {
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path& source = it->path();
+        const fs::path target = to / source.filename();
+        const fs::file_status status = fs::status(source, error);
+        if (error)
+        {
+            std::cerr << "Could not copy " << source.string() << ": " << error.message() << std::endl;
+            error.clear();
+            continue;
+        }
+        if (fs::is_directory(status))
+            CopyTree(source, target, entered);
+        else if (fs::is_regular_file(status))
+        {
+            fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+            if (error)
+                std::cerr << "Could not copy " << source.string() << ": " << error.message() << std::endl;
+            error.clear();
+        }
+        else
+            std::cerr << "Skipped " << source.string() << ": neither a regular file nor a folder"
+                      << std::endl;
     }
-    catch (const fs::filesystem_error& error)
-    {
-        std::cerr << "Could not copy " << from << " to " << to << ": " << error.what() << std::endl;
-    }
+    if (error)
+        std::cerr << "Could not list " << from.string() << ": " << error.message() << std::endl;
+    entered.pop_back();
 }
 
-// False when the file cannot be opened (silently) or does not parse (reported with its path).
+void CopyFolder(const char* from, const char* to)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(from, error))
+    {
+        std::cerr << "Could not copy " << from << " to " << to << ": not a folder" << std::endl;
+        return;
+    }
+    std::vector<std::filesystem::path> entered;
+    CopyTree(from, to, entered);
+}
+
+// False when nothing is there (silently), or when what is there is not a readable file or does not parse
+// (reported with its path).
 bool ParseFile(const std::string& path, nlohmann::json& out)
 {
-    std::ifstream file(path);
-    if (!file)
+    std::string text;
+    if (!ReadFileOrReport(path, text))
         return false;
-    return ReadRecord(path, [&] { out = nlohmann::json::parse(file); });
+    return ReadRecord(path, [&] { out = nlohmann::json::parse(text); });
 }
 
 const nlohmann::json& ObjectRecord(const nlohmann::json& value)
@@ -83,6 +128,12 @@ std::vector<GameObject*> Serializer::LoadLevel(const std::string& name, SpaceLis
     nlohmann::json level;
     if (!ParseFile(path, level))
         return {};
+    if (!level.is_object())
+    {
+        std::cerr << path << ": not a level, its root is " << level.type_name() << " where an object belongs"
+                  << std::endl;
+        return {};
+    }
     std::vector<GameObject*> objects;
     ReadRecord(path, [&] { objects = list->FromJson(level); });
     return objects;

@@ -17,6 +17,8 @@
 #include "graphics/particles/ParticleSystem.h"
 #include "graphics/text/TextComp.h"
 #include "level/space/Space.h"
+#include "resourcemanager/Font.h"
+#include "resourcemanager/importer/TextImporter.h"
 
 #include <GL/glew.h>
 #include <filesystem>
@@ -248,6 +250,55 @@ TEST_F(EffectsGLTest, CentredTextIsSymmetricAboutItsObject)
     EXPECT_GT(row[31].r, 128);
     glDeleteVertexArrays(1, &text->mVertexArray);
     glDeleteBuffers(1, &text->mVertexBuffer);
+}
+
+// The dialogue font itself: "HELLO" at size 1, one world unit a pixel, has its ink centred on the object
+// (the measure by bearings and widths alone put it 8 pixels left of centre in the game's window).
+TEST_F(EffectsGLTest, RealTextIsCentredOnItsObject)
+{
+    constexpr int kWide = 512;
+    constexpr int kHigh = 128;
+    FrameBuffer wide;
+    wide.Bind(kWide, kHigh);
+    glViewport(0, 0, kWide, kHigh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    mCamera->mViewSize = {kWide, kHigh};
+    TextImporter importer;
+    auto* font = static_cast<TResource<Font>*>(
+        importer.Import(nullptr, TARKEL_SOURCE_DIR "/Resources/Font/Tarkel_dialogue-Regular.ttf", nullptr));
+    ASSERT_NE(font, nullptr);
+    auto* text = new TextComp();
+    AddObject({0, 0}, {1, 1})->AttachComponent(text);
+    text->mProgram = Render().mTextProgram;
+    text->mFont = font;
+    text->mTextSize = 1.0f;
+    text->mbTextVisible = true;
+    text->mDisplayText = "HELLO";
+    Render().SetViewMatrix(mCamera->GetViewMatrix());
+    text->Draw();
+    int first = kWide, last = -1;
+    const std::vector<RGBA8> pixels = GLContext::ReadPixels(0, 0, kWide, kHigh);
+    for (int y = 0; y < kHigh; ++y)
+        for (int x = 0; x < kWide; ++x)
+            if (pixels[static_cast<std::size_t>(y * kWide + x)].r > 128)
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_LT(first, last);
+    EXPECT_GT(last - first, 200) << "the whole word is drawn";
+    // Ink from first to last inclusive: its middle sits on the object's column, to a pixel.
+    EXPECT_NEAR((first + last + 1) / 2.0, kWide / 2.0, 1.0) << first << " .. " << last;
+    glDeleteVertexArrays(1, &text->mVertexArray);
+    glDeleteBuffers(1, &text->mVertexBuffer);
+    for (const auto& [code, glyph] : *font->mPayload)
+        TextureDevice::Current().DeleteTexture(glyph.mTextureId);
+    delete font->mPayload;
+    font->mPayload = nullptr;
+    delete font;
+    wide.Delete();
+    mTarget.Bind(kSize, kSize);
 }
 
 TEST_F(EffectsGLTest, AdditiveParticlesBrightenWhereTheyOverlapAndAlphaOnesDoNot)

@@ -165,6 +165,23 @@ TEST_F(FloorGridTest, RecordsWithBadCountsOrMissingPairsAreRefused)
     EXPECT_THROW(mGrid->FromJson(missing), nlohmann::json::type_error);
 }
 
+// A tile list whose last entry is bad (the cell reader's fuzz finding): no tile is made, so none is left in
+// the space of a cell that did not load, nor unowned in the editor, where tiles stay out of the space.
+TEST_F(FloorGridTest, ATileListWithABadEntryMakesNoTile)
+{
+    nlohmann::json bad = Record();
+    bad["Tiles"].push_back({{"x", 3}, {"y", "north"}, {"Texture", ""}});
+    for (bool editor : {false, true})
+    {
+        (*GameClass::GetInstance())->mbEditorMode = editor;
+        const std::size_t before = mSpace->mObjects.size();
+        EXPECT_THROW(mGrid->FromJson(bad), nlohmann::json::type_error);
+        EXPECT_TRUE(mGrid->Tiles.empty());
+        EXPECT_EQ(mSpace->mObjects.size(), before);
+    }
+    (*GameClass::GetInstance())->mbEditorMode = false;
+}
+
 TEST_F(FloorGridTest, PaintingByWorldPosition)
 {
     mOwner->mScale = {1000, 1000};

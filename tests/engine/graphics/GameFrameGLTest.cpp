@@ -7,10 +7,12 @@
 #include "Window.h"
 #include "common/EngineFixture.h"
 #include "common/GLContext.h"
+#include "common/Process.h"
 #include "common/ScratchDir.h"
 #include "common/TestComponents.h"
 #include "graphics/CameraComp.h"
 #include "graphics/GLCheck.h"
+#include "graphics/GetOutlined.h"
 #include "graphics/RenderManager.h"
 #include "graphics/RenderProperties.h"
 #include "graphics/Sprite.h"
@@ -35,7 +37,11 @@ namespace
 class PresentingLevel : public Level
 {
 public:
-    void Load() override {}
+    void Load() override
+    {
+        if (mOnLoad)
+            mOnLoad();
+    }
     void Initialize() override {}
     void Update() override
     {
@@ -45,10 +51,14 @@ public:
     void Render() override
     {
         (*RenderManager::GetInstance())->PresentGameFrame((*GameClass::GetInstance())->mSpaces);
+        if (mOnRender)
+            mOnRender();
     }
     void Free() override {}
     void Unload() override {}
+    std::function<void()> mOnLoad;
     std::function<void()> mOnUpdate;
+    std::function<void()> mOnRender;
 };
 
 // The frame loop's singletons, the shared context made current on a hidden window of the test's size, a
@@ -144,7 +154,8 @@ protected:
         partitioning.CamerasFromJson(nlohmann::json::array({object}));
         return partitioning.mCameras[mList->GetSpace(space)].back();
     }
-    Sprite* AddSprite(Space* space, Vec2 at, Vec2 size, Color color)
+    // A second component, when given, joins the object before it is filed.
+    Sprite* AddSprite(Space* space, Vec2 at, Vec2 size, Color color, IComp* with = nullptr)
     {
         auto* object = new GameObject();
         object->mSceneSpace = space->mSpaceName;
@@ -154,17 +165,20 @@ protected:
         sprite->mTexture = &mWhite;
         sprite->mModColor = color;
         object->AttachComponent(sprite);
+        if (with != nullptr)
+            object->AttachComponent(with);
         space->AddObject(object);
         object->Initialize();
         return sprite;
     }
-    PresentingLevel& StartLevel()
+    PresentingLevel& StartLevel(bool begin = true)
     {
         auto* level = new PresentingLevel();
         GameStateManager& states = **GameStateManager::GetInstance();
         EXPECT_TRUE(states.AddLevel(LEVEL_GAME, level));
         EXPECT_TRUE(states.SetStartLevel(LEVEL_GAME));
-        Engine::BeginLevel();
+        if (begin)
+            Engine::BeginLevel();
         return *level;
     }
 
@@ -234,6 +248,91 @@ TEST_F(GameFrameGLTest, AWindowTallerThanTheReferenceGetsBlackBarsTopAndBottom)
             const RGBA8 p = GLContext::ReadPixel(x, row.mY);
             EXPECT_TRUE(p.Near(row.mColor, 4)) << x << ", " << row.mY << ": " << p;
         }
+}
+
+// The loading screen's one frame before the loop: its camera's clean colour and its sprite, as any frame
+// of the level shows them, not the white of a level picture that no camera drew into.
+TEST_F(GameFrameGLTest, TheLoadingScreenFrameShowsItsOwnPicture)
+{
+    OpenWindow(64, 36);
+    PresentingLevel& level = StartLevel(false);
+    level.mOnLoad = [&]
+    {
+        Space* logo = AddSpace("Logo", true);
+        CameraComp* camera = AddCamera("Logo", {0, 0}, {64, 36}, false);
+        camera->mbClean = true;
+        camera->mCleanColor = {0, 0, 0, 1};
+        AddSprite(logo, {0, 0}, {16, 12}, {1, 0, 0, 1});
+    };
+    std::vector<RGBA8> picture;
+    level.mOnRender = [&] { picture = GLContext::ReadPixels(0, 0, 64, 36); };
+    Engine::LoadingScreenFrame("Logo");
+    ASSERT_EQ(picture.size(), 64u * 36u);
+    EXPECT_TRUE(picture[18 * 64 + 32].Near({255, 0, 0, 255})) << picture[18 * 64 + 32];
+    for (int at : {0, 63, 35 * 64, 35 * 64 + 63, 18 * 64 + 4})
+        EXPECT_TRUE(picture[at].Near({0, 0, 0, 255})) << at << ": " << picture[at];
+}
+
+// The window manager (here SDL itself) resizes the window: the next frame fills the new letterbox, centred
+// at the new size, rather than the old size anchored at the bottom left.
+TEST_F(GameFrameGLTest, AResizedWindowShowsThePictureInItsNewLetterbox)
+{
+    OpenWindow(64, 36);
+    Space* world = AddSpace("World", true);
+    CameraComp* camera = AddCamera("World", {0, 0}, {1920, 1080}, false);
+    camera->mbClean = true;
+    camera->mCleanColor = {0, 0, 1, 1};
+    AddSprite(world, {0, 0}, {1920, 1080}, {1, 0, 0, 1});
+    StartLevel();
+
+    SDL_SetWindowSize(mHandle, 128, 36);
+    Window& window = *(*GameClass::GetInstance())->mWindow;
+    GameStateManager& states = **GameStateManager::GetInstance();
+    ASSERT_TRUE(WaitFor(10.0,
+                        [&]
+                        {
+                            states.PollEvents();
+                            return window.mWidth == 128.0f;
+                        }));
+    EXPECT_EQ(window.mHeight, 36.0f);
+    EXPECT_EQ(window.mLetterbox.mDimensions, Vec2(64.0f, 36.0f));
+
+    Render().Update();
+    Render().PresentGameFrame(mList);
+    EXPECT_EQ(mList->mFrameBuffer.mWidth, 128.0f) << "the level picture is drawn at the new size";
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{32, 0, 64, 36}));
+    // A hidden window's drawable keeps its first size, so only its left half can be read back.
+    const std::vector<RGBA8> row = GLContext::ReadPixels(0, 18, 64, 1);
+    for (int x : {0, 31})
+        EXPECT_TRUE(row[x].Near({0, 0, 0, 255})) << "bar at " << x << ": " << row[x];
+    for (int x : {32, 63})
+        EXPECT_TRUE(row[x].Near({255, 0, 0, 255})) << "picture at " << x << ": " << row[x];
+}
+
+// A target in a space without shadows, under a cleaning camera: its uncovered part shows its own colour.
+TEST_F(GameFrameGLTest, AnOutlinedTargetKeepsItsColourWhereNothingCoversIt)
+{
+    OpenWindow(64, 36);
+    Space* main = AddSpace("Main", true);
+    main->mbDrawOutlines = true;
+    CameraComp* camera = AddCamera("Main", {0, 0}, {64, 36}, false);
+    camera->mbClean = true;
+    camera->mCleanColor = {0, 0, 0, 1};
+    AddSprite(main, {0, 6}, {20, 20}, {1, 0, 0, 1}, new GetOutlined());
+    Sprite* cover = AddSprite(main, {0, -6}, {20, 20}, {0, 0, 1, 1});
+    cover->mbEmitOutline = true;
+    StartLevel();
+
+    Render().Update();
+    Render().PresentGameFrame(mList);
+    EXPECT_TRUE(GLContext::ReadPixel(32, 18 + 14).Near({255, 0, 0, 255}))
+        << "uncovered target " << GLContext::ReadPixel(32, 18 + 14);
+    EXPECT_TRUE(GLContext::ReadPixel(32, 18 - 14).Near({0, 0, 255, 255}))
+        << "cover alone " << GLContext::ReadPixel(32, 18 - 14);
+    EXPECT_TRUE(GLContext::ReadPixel(4, 18).Near({0, 0, 0, 255}))
+        << "clean colour " << GLContext::ReadPixel(4, 18);
 }
 
 TEST_F(GameFrameGLTest, RedArcsWhileLoadingAndNoneAfterwards)

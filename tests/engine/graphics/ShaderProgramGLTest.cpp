@@ -128,7 +128,7 @@ TEST_F(ShaderProgramGLTest, BrokenStageFailsTheProgramAndDrawsAreSkipped)
     EXPECT_EQ(program->mId, -1);
     EXPECT_FALSE(program->IsValid());
     EXPECT_NE(mLog.find("Error loading Shader: " + Folder() + "a.frag\n"), std::string::npos) << mLog;
-    EXPECT_NE(mLog.find("Error linking Shader Program\n"), std::string::npos) << mLog;
+    EXPECT_NE(mLog.find("Error linking Shader Program " + Folder() + "\n"), std::string::npos) << mLog;
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(program->Use());
@@ -138,6 +138,20 @@ TEST_F(ShaderProgramGLTest, BrokenStageFailsTheProgramAndDrawsAreSkipped)
     EXPECT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(Folder(), first + 1), std::string::npos) << "reported more than once: " << log;
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); // nothing invalid reached OpenGL
+}
+
+// A stage cut short compiles without its main: the failed link names the folder and the driver's reason.
+TEST_F(ShaderProgramGLTest, AStageCutShortFailsTheLinkWithItsFolderNamed)
+{
+    Write("a.vert", kVert);
+    Write("a.frag", "#version 330 core\nout vec4 c;\n");
+    ShaderProgram* program = nullptr;
+    EXPECT_FALSE(Build(Folder(), program));
+    ASSERT_NE(program, nullptr);
+    EXPECT_FALSE(program->IsValid());
+    const std::size_t at = mLog.find("Error linking Shader Program " + Folder() + ": ");
+    ASSERT_NE(at, std::string::npos) << mLog;
+    EXPECT_GT(mLog.find('\n', at), at + ("Error linking Shader Program " + Folder() + ": ").size()) << mLog;
 }
 
 TEST_F(ShaderProgramGLTest, MissingFolderReportsOnceAndStillHandsOutARecord)

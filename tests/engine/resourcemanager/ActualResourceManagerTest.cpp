@@ -6,6 +6,7 @@
 
 #include "engine/resourcemanager/ResourceFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/time.h>
 
@@ -152,8 +153,10 @@ TEST_F(ResourceManagerTest, AListGoesOnPastEntriesThatDoNotLoad)
     testing::internal::CaptureStderr();
     EXPECT_EQ(Manager().LoadList(list), 2);
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors, "Error when loading texture from file: ..//Resources//Textures//missing.png\n"
-                      "ERROR: In File TextRenderer, function LoadFont: Font not found :_(\n");
+    EXPECT_EQ(errors,
+              "Error when loading texture from file: ..//Resources//Textures//missing.png: no such file\n"
+              "ERROR: In File TextRenderer, function LoadFont: Font not found: "
+              "..//Resources//Font//missing.ttf\n");
 
     ASSERT_NE(Manager().FindResource(good), nullptr);
     EXPECT_NE(Uploaded(Manager().FindResource(good)), nullptr);
@@ -167,6 +170,45 @@ TEST_F(ResourceManagerTest, AListGoesOnPastEntriesThatDoNotLoad)
     EXPECT_EQ(empty->mHeight, 0);
     EXPECT_EQ(Manager().mResources[Kind::KIND_FONT].count("..//Resources//Font//missing.ttf"), 1u);
     EXPECT_EQ(Manager().FindResource("..//Resources//Font//missing.ttf"), nullptr);
+}
+
+// A sound, picture or font in a format the game does not read is named; other files pass in silence.
+TEST_F(ResourceManagerTest, MediaOfAnUnreadFormatAreReportedAndOtherFilesAreNot)
+{
+    for (const char* name : {"Sound/theme.oga", "Textures/a.PNG", "Textures/b.jpeg", "Font/f.otf"})
+    {
+        const std::string path = Text(name, "x");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Manager().Load(nullptr, path), nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("Not loaded: " + path + ": \"", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    for (const char* name : {"Spine/A/A.atlas", "Spine/A/A.json", "Fonts/LICENSE.txt", "Sound/.keep"})
+    {
+        const std::string path = Text(name, "x");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Manager().Load(nullptr, path), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+    }
+}
+
+// A NUL in an entry cut the path where the system read it, so a folder entry listed its own folder without
+// end; such entries are refused, and a folder is never walked into itself through a link.
+TEST_F(ResourceManagerTest, EntriesWithControlCharactersAreRefusedAndFoldersNeverRecurseIntoThemselves)
+{
+    Png("Sound/Sub/a.png");
+    std::filesystem::create_directory_symlink("..", mDir.Path() / "Resources/Sound/Sub/Up");
+    const char lines[] = "Sound\0//\nTextures\t//b.png\nSound//Sub//\n";
+    const std::string list = Text("list.TXT", std::string(lines, sizeof(lines) - 1));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Manager().LoadList(list), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* report : {"..//Resources//list.TXT: line 1 refused, it holds a control character",
+                               "..//Resources//list.TXT: line 2 refused, it holds a control character",
+                               "is already being loaded; not entered again"})
+        EXPECT_NE(err.find(report), std::string::npos) << report << "\n" << err;
+    EXPECT_NE(Manager().FindResource("..//Resources//Sound//Sub//a.png"), nullptr);
 }
 
 TEST_F(ResourceManagerTest, AnEmptyLineLoadsTheListsFolder)

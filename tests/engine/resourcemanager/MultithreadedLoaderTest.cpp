@@ -83,21 +83,22 @@ TEST_F(MultithreadedLoaderTest, AFailedDecodeIsReportedByTheWorkerAndAgainAtUplo
 {
     const std::string corrupt = Text("corrupt.png", "not a png");
     const std::string absent = "..//Resources//absent.png";
-    for (const std::string& path : {corrupt, absent})
+    for (const auto& [path, reason] : {std::pair<std::string, std::string>{corrupt, "unknown image type"},
+                                       std::pair<std::string, std::string>{absent, "no such file"}})
     {
         MultithreadedLoader& loader = Loader();
         TResource<Texture>* handle = Manager().GetResource<Texture>(path);
         loader.TaskQueued();
         testing::internal::CaptureStderr();
         TextureImporter::DecodeTask(path, handle);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error stbi_load: " + path + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error stbi_load: " + path + ": " + reason + "\n");
         EXPECT_EQ(loader.Loaded(), 1) << "the arcs must still reach their end";
         EXPECT_EQ(loader.InFlight(), 0);
 
         testing::internal::CaptureStderr();
         EXPECT_TRUE(loader.Update());
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Error when loading texture from file: " + path + "\n");
+                  "Error when loading texture from file: " + path + ": " + reason + "\n");
         ASSERT_NE(handle->Get(), nullptr);
         EXPECT_EQ(handle->Get()->mWidth, 0);
         const FakeTextureDevice::Image* image = mDevice.Find(handle->Get()->mId);

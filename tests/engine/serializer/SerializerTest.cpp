@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using nlohmann::json;
 
@@ -62,7 +63,10 @@ TEST_F(SerializerTest, BadArchetypeIsReportedAndLeavesTheObjectUnchanged)
     json huge = ObjectRecord("Bat", 40, 50, 3);
     huge["Tag"] = 1e300; // an int field: the cast would be undefined
     Write("Archetypes/Huge.json", huge);
-    for (const char* name : {"Typed", "Cut", "Huge"})
+    // In the file's place a folder, or a FIFO no one writes to: refused at once, never waited on.
+    std::filesystem::create_directories(mRoot.Path() / "Resources/Archetypes/Folder.json");
+    ASSERT_EQ(mkfifo((mRoot.Path() / "Resources/Archetypes/Fifo.json").c_str(), 0600), 0);
+    for (const char* name : {"Typed", "Cut", "Huge", "Folder", "Fifo"})
     {
         auto object = Object("Keep", 1, "Main");
         testing::internal::CaptureStderr();
@@ -73,6 +77,30 @@ TEST_F(SerializerTest, BadArchetypeIsReportedAndLeavesTheObjectUnchanged)
         EXPECT_EQ(object->mName, "Keep");
         EXPECT_EQ(object->mComponents.size(), 1u);
         EXPECT_EQ(object->mPosition, Vec2(1.5f, -2.0f));
+    }
+}
+
+TEST_F(SerializerTest, LevelsThatAreNoLevelAreReportedAndLeaveTheListEmpty)
+{
+    Write("CurrentGame/Array.json", std::string("[{\"Spaces\": []}]"));
+    Write("CurrentGame/Number.json", std::string("42"));
+    std::filesystem::create_directories(mRoot.Path() / "Resources/CurrentGame/Folder.json");
+    ASSERT_EQ(mkfifo((mRoot.Path() / "Resources/CurrentGame/Fifo.json").c_str(), 0600), 0);
+    const struct
+    {
+        const char* mName;
+        const char* mReport;
+    } cases[] = {{"Array", "Array.json: not a level, its root is array"},
+                 {"Number", "Number.json: not a level, its root is number"},
+                 {"Folder", "Folder.json: not a regular file (a folder)"},
+                 {"Fifo", "Fifo.json: not a regular file (a FIFO)"}};
+    for (const auto& c : cases)
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(S().LoadLevel(c.mName, mList).empty());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("../Resources/CurrentGame/") + c.mReport), std::string::npos) << err;
+        EXPECT_TRUE(mList->mSpaces.empty());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +59,29 @@ TEST_F(WorkingCopyTest, CopyOverwritesKeepsLeftoversAndRemoveDeletesAll)
     mSerializer.RemoveCurrentGame();
     EXPECT_FALSE(fs::exists(current));
     EXPECT_TRUE(fs::exists(mResources / "Levels" / "Level.json"));
+}
+
+// A FIFO or a device among the levels stopped the copy half-way, leaving the run without its grids.
+TEST_F(WorkingCopyTest, WhatIsNeitherFileNorFolderIsSkippedAndTheRestIsCopied)
+{
+    ASSERT_EQ(mkfifo((mResources / "Levels" / "Aaa.json").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((mResources / "Levels" / "Grids" / "Level" / "-2500_0.json").c_str(), 0600), 0);
+    std::ofstream(mResources / "Levels" / "Grids" / "Level" / "2500_0.json") << "east";
+    ::testing::internal::CaptureStderr();
+    mSerializer.CopyLevelsToCurrentGame();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const fs::path current = mResources / "CurrentGame";
+    for (const char* skipped : {"Levels/Aaa.json", "Levels/Grids/Level/-2500_0.json"})
+    {
+        EXPECT_NE(err.find(std::string(skipped) + ": neither a regular file nor a folder"), std::string::npos)
+            << err;
+    }
+    EXPECT_EQ(ReadFile(current / "Level.json"), "new");
+    EXPECT_EQ(ReadFile(current / "Grids" / "Level" / "0_0.json"), "cell");
+    EXPECT_EQ(ReadFile(current / "Grids" / "Level" / "2500_0.json"), "east");
+    EXPECT_FALSE(fs::exists(current / "Aaa.json"));
+    mSerializer.RemoveCurrentGame();
+    EXPECT_FALSE(fs::exists(current));
 }
 
 TEST_F(WorkingCopyTest, MissingLevelsFolderIsReportedAndTheRunGoesOn)

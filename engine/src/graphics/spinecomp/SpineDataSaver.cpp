@@ -1,10 +1,10 @@
 #include "graphics/spinecomp/SpineDataSaver.h"
 
 #include "Config.h"
+#include "platform/os/FileRead.h"
 #include "serializer/AtomicWrite.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -41,16 +41,30 @@ SpineDataSaver::~SpineDataSaver()
 void SpineDataSaver::Load()
 {
     mData.clear();
+    mbRefused = false;
     if (SPINE_DATA.empty())
         return;
-    std::ifstream in(SPINE_DATA);
-    if (!in)
+    std::string text;
+    std::string reason;
+    const FileStatus status = ReadFileBytes(SPINE_DATA, text, reason);
+    if (status == FileStatus::Missing)
         return;
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    // A file refused here is someone else's (a level the configuration named by mistake): it is never
+    // written over.
+    if (status == FileStatus::Refused)
+    {
+        mbRefused = true;
+        std::cerr << "Skeleton budgets file " << SPINE_DATA << ": " << reason
+                  << "; starting with no budgets and leaving it as it is" << std::endl;
+        return;
+    }
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !(root.is_array() || root.is_null()))
     {
+        mbRefused = true;
         std::cerr << "Skeleton budgets file " << SPINE_DATA
-                  << " is not a JSON array; starting with no budgets" << std::endl;
+                  << " is not a JSON array; starting with no budgets and leaving the file as it is"
+                  << std::endl;
         return;
     }
     if (root.is_null())
@@ -78,7 +92,7 @@ void SpineDataSaver::Load()
 
 void SpineDataSaver::Save() const
 {
-    if (SPINE_DATA.empty())
+    if (SPINE_DATA.empty() || mbRefused)
         return;
     nlohmann::json root; // null when the table is empty
     for (const auto& [name, counts] : mData)

@@ -28,10 +28,11 @@ public:
     virtual ISystem* AsSystem() { return nullptr; }
 
     // Replaces the table with the file's entries. A missing file gives an empty table silently; a file that
-    // is not JSON, or not an array, is reported in one line and gives an empty table; bad entries are
-    // skipped.
+    // is not JSON, not an array or not a regular file is reported in one line, gives an empty table and is
+    // marked refused; bad entries are skipped.
     void Load();
-    // Writes the table (null when empty) through the atomic writer; nothing without a SPINE_DATA path.
+    // Writes the table (null when empty) through the atomic writer; nothing without a SPINE_DATA path, and
+    // nothing over a file that Load refused (not a budgets file, or not a readable file).
     void Save() const;
 
     // (0, 0) for a name not in the table.
@@ -40,4 +41,5 @@ public:
     void Raise(const std::string& name, unsigned vertices, unsigned indices);
 
     std::map<std::string, std::pair<std::int32_t, std::int32_t>> mData;
+    bool mbRefused = false;
 };

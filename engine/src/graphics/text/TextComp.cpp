@@ -60,11 +60,27 @@ const Glyph* TextComp::GlyphOf(const Font& font, char c)
 
 float TextComp::HalfWidth(const Font& font, const char* text, float size)
 {
-    float sum = 0.0f;
+    // Summing bearing and width twice over counted neither the advances between glyphs nor the last one's
+    // right side, so longer lines drifted left of their object.
+    float pen = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+    bool inked = false;
     for (const char* p = text; *p != '\0'; ++p)
-        if (const Glyph* g = GlyphOf(font, *p))
-            sum += (2.0f * g->mBearingX + g->mSizeX) * size;
-    return 0.5f * sum;
+    {
+        const Glyph* g = GlyphOf(font, *p);
+        if (g == nullptr)
+            continue;
+        if (g->mSizeX > 0.0f)
+        {
+            const float x0 = pen + g->mBearingX;
+            left = inked ? std::min(left, x0) : x0;
+            right = inked ? std::max(right, x0 + g->mSizeX) : x0 + g->mSizeX;
+            inked = true;
+        }
+        pen += static_cast<float>(g->mAdvance >> 6);
+    }
+    return inked ? 0.5f * (left + right) * size : 0.0f;
 }
 
 void TextComp::GlyphQuad(const Glyph& g, float pen, float halfWidth, float size, float out[24])

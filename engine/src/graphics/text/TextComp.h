@@ -30,8 +30,9 @@ public:
     // The text drawn now: the own string or the dialogue line (empty when the handle is unknown).
     const char* CurrentText() const;
 
-    // Half the line's width in glyph units times size; characters without a glyph, and bytes outside 0 to
-    // 127, add nothing.
+    // The pen offset that centres the line's ink on the object: the middle of the span from the first
+    // glyph's left edge to the furthest right edge, pens moving by the advances, times size. Characters
+    // without a glyph, and bytes outside 0 to 127, add nothing; glyphs without ink only move the pen.
     static float HalfWidth(const Font& font, const char* text, float size);
     // The glyph of a byte, or null for bytes outside 0 to 127 and codes the font lacks.
     static const Glyph* GlyphOf(const Font& font, char c);

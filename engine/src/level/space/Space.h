@@ -41,12 +41,21 @@ struct GridCell
 
 // The cells around a space's camera: rows from mFirst.y down to mLast.y, columns from mFirst.x up to
 // mLast.x, both bounds included, in steps of 2500. Without a camera the range is empty (mFirst.y < mLast.y),
-// so the usual walk visits nothing.
+// so the usual walk visits nothing. The same corners as cell indices (origin / 2500) in the integer fields;
+// a range never spans more than kMaxCellsPerAxis cells a side, nor reaches past index kMaxCellIndex, so every
+// walk over it ends and every origin is an exact float and an int.
 struct CellRange
 {
+    static constexpr int kMaxCellIndex = 16384;
+    static constexpr int kMaxCellsPerAxis = 33;
+
     Vec2 mFirst;
     Vec2 mLast;
     bool mbHasCamera = false;
+    int mFirstColumn = 0;
+    int mLastColumn = -1;
+    int mFirstRow = 0; // the top row; rows run down to mLastRow
+    int mLastRow = 1;
 };
 
 // A named layer of a level: it owns its objects, files them and their components in grid cells, carries

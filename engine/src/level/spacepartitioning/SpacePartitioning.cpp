@@ -7,6 +7,7 @@
 #include "level/GameStateManager.h"
 #include "level/editor/EditorObjects.h"
 #include "level/space/SpaceList.h"
+#include "platform/os/FileRead.h"
 #include "serializer/JsonRead.h"
 #include "serializer/SafeName.h"
 
@@ -14,13 +15,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 namespace
 {
+constexpr int kCellStep = static_cast<int>(Space::CellSize);
+
 struct Built
 {
     std::unique_ptr<GameObject> mObject;
@@ -42,11 +44,11 @@ void BuildInstances(const std::string& name, const nlohmann::json& instances, co
     if (!CheckSafeName(name, "archetype"))
         return;
     const std::string path = "../Resources/Archetypes/" + name + ".json";
-    std::ifstream file(path);
-    if (!file)
+    std::string text;
+    if (!ReadFileOrReport(path, text))
         return;
     nlohmann::json root;
-    if (!ReadRecord(path, [&] { root = nlohmann::json::parse(file); }))
+    if (!ReadRecord(path, [&] { root = nlohmann::json::parse(text); }))
         return;
     const nlohmann::json& record = ArchetypeRecord(root);
     for (const nlohmann::json& instance : instances)
@@ -120,8 +122,8 @@ void SpacePartitioning::ScanGridFolder(Space* space)
 
 void SpacePartitioning::LoadCell(Space* space, const char* path, std::vector<GameObject*>& loaded)
 {
-    std::ifstream file(path);
-    if (!file)
+    std::string text;
+    if (!ReadFileOrReport(path, text))
         return;
     Vec2 origin;
     std::vector<Built> built;
@@ -130,7 +132,13 @@ void SpacePartitioning::LoadCell(Space* space, const char* path, std::vector<Gam
         path,
         [&]
         {
-            const nlohmann::json cell = nlohmann::json::parse(file);
+            const nlohmann::json cell = nlohmann::json::parse(text);
+            if (!cell.is_object())
+            {
+                std::cerr << path << ": not a cell, its root is " << cell.type_name()
+                          << " where an object belongs" << std::endl;
+                return;
+            }
             origin.FromJson(Member(cell, "mCoords"));
             const nlohmann::json& objects = Member(cell, "GameObjects");
             if (!objects.is_null())
@@ -170,12 +178,12 @@ void SpacePartitioning::Update()
         if (!editor && space->mSpaceName == GameNames::kMainArea)
         {
             const CellRange range = GetVisibleCells(space);
-            for (float y = range.mFirst.y; y >= range.mLast.y; y -= Space::CellSize)
-                for (float x = range.mFirst.x; x <= range.mLast.x; x += Space::CellSize)
+            for (int row = range.mFirstRow; row >= range.mLastRow; --row)
+                for (int column = range.mFirstColumn; column <= range.mLastColumn; ++column)
                 {
                     // A stack buffer keeps the per-frame search free of allocation.
                     char key[64];
-                    std::snprintf(key, sizeof(key), "/%d_%d.json", static_cast<int>(x), static_cast<int>(y));
+                    std::snprintf(key, sizeof(key), "/%d_%d.json", column * kCellStep, row * kCellStep);
                     auto entry = std::find_if(pending.begin(), pending.end(),
                                               [&key](const std::string& path)
                                               { return path.find(key) != std::string::npos; });
@@ -213,13 +221,26 @@ CellRange SpacePartitioning::GetVisibleCells(Space* space) const
         range.mLast.y = Space::CellSize;
         return range;
     }
+    // In integers from finite, clamped coordinates: a camera at 1e20 or a view of 1e9 would otherwise give
+    // float walks where adding 2500 changes nothing, and cell names beyond int.
     const Vec2& at = camera->mOwner->mPosition;
-    const float hx = camera->mViewSize.x;
-    const float hy = camera->mViewSize.y;
-    range.mFirst = {std::floor((at.x - hx) / Space::CellSize) * Space::CellSize,
-                    std::floor((at.y + hy) / Space::CellSize) * Space::CellSize};
-    range.mLast = {std::floor((at.x + hx) / Space::CellSize) * Space::CellSize,
-                   std::floor((at.y - hy) / Space::CellSize) * Space::CellSize};
+    const double limit = static_cast<double>(CellRange::kMaxCellIndex) * Space::CellSize;
+    const double reach = 0.5 * (CellRange::kMaxCellsPerAxis - 1) * Space::CellSize;
+    const auto finite = [](float v, double bound)
+    { return std::isfinite(v) ? std::clamp<double>(v, -bound, bound) : 0.0; };
+    const double x = finite(at.x, limit);
+    const double y = finite(at.y, limit);
+    const double hx = finite(camera->mViewSize.x, reach);
+    const double hy = finite(camera->mViewSize.y, reach);
+    const auto index = [](double v) { return static_cast<int>(std::floor(v / Space::CellSize)); };
+    range.mFirstColumn = index(x - hx);
+    range.mLastColumn = index(x + hx);
+    range.mFirstRow = index(y + hy);
+    range.mLastRow = index(y - hy);
+    range.mFirst = {static_cast<float>(range.mFirstColumn * kCellStep),
+                    static_cast<float>(range.mFirstRow * kCellStep)};
+    range.mLast = {static_cast<float>(range.mLastColumn * kCellStep),
+                   static_cast<float>(range.mLastRow * kCellStep)};
     range.mbHasCamera = true;
     return range;
 }
@@ -232,10 +253,11 @@ void SpacePartitioning::CollectCameras()
     for (Space* space : list->mSpaces)
     {
         const CellRange range = GetVisibleCells(space);
-        for (float y = range.mFirst.y; y >= range.mLast.y; y -= Space::CellSize)
-            for (float x = range.mFirst.x; x <= range.mLast.x; x += Space::CellSize)
+        for (int row = range.mFirstRow; row >= range.mLastRow; --row)
+            for (int column = range.mFirstColumn; column <= range.mLastColumn; ++column)
             {
-                auto cell = space->mCells.find(Vec2(x, y));
+                auto cell = space->mCells.find(
+                    Vec2(static_cast<float>(column * kCellStep), static_cast<float>(row * kCellStep)));
                 if (cell == space->mCells.end())
                     continue;
                 auto cameras = cell->second.mComponents.find(std::string_view(RawTypeName<CameraComp>()));

@@ -1,4 +1,5 @@
 #include "platform/audio/SdlSoundSystem.h"
+#include "platform/os/FileRead.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -142,6 +143,13 @@ SoundHandle SdlSoundSystem::CreateSound(const std::string& path)
     if (!mbOpen)
     {
         std::cerr << "Error when loading sound from file: " << path << ": no audio device" << std::endl;
+        return {};
+    }
+    // The decoder would wait on a FIFO for ever and fail on a folder without saying why.
+    std::string reason;
+    if (CheckRegularFile(path, reason) == FileStatus::Refused)
+    {
+        std::cerr << "Error when loading sound from file: " << path << ": " << reason << std::endl;
         return {};
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());

@@ -1,25 +1,20 @@
 #include "platform/skeleton/FileText.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/os/FileRead.h"
 
 namespace skel
 {
 
 std::optional<std::string> ReadFileText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Never blocks on a FIFO nor throws on a folder; the callers say which file could not be read.
+    std::string text;
+    std::string reason;
+    if (ReadFileBytes(path, text, reason) != FileStatus::Ok)
     {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-    {
-        return std::nullopt;
-    }
-    return text.str();
+    return text;
 }
 
 std::string FolderOf(const std::string& path)

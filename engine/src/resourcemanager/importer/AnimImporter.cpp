@@ -5,10 +5,11 @@
 #include "resourcemanager/importer/SpineTextureLoader.h"
 #include "serializer/SafeName.h"
 
+#include "platform/os/FileRead.h"
 #include "platform/skeleton/SkeletonJson.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace
 {
@@ -28,13 +29,18 @@ int AnimImporter::FindSpineFiles(const std::string& textPath, std::string& atlas
 {
     const std::size_t slash = textPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : textPath.substr(0, slash + 1);
-    std::ifstream in(textPath);
-    if (!in)
+    std::string text;
+    std::string reason;
+    const FileStatus status = ReadFileBytes(textPath, text, reason);
+    if (status != FileStatus::Ok)
     {
         std::cout << "Unable to open file  \"" << textPath << "\"\n (Line: " << __LINE__
                   << " File: " << __FILE__ << ")" << std::endl;
+        if (status == FileStatus::Refused)
+            std::cerr << textPath << ": " << reason << "; skipped" << std::endl;
         return -1;
     }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
     {

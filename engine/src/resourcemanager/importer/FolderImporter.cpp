@@ -2,7 +2,9 @@
 
 #include "resourcemanager/ActualResourceManager.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 #include <vector>
 
@@ -31,6 +33,17 @@ IResource* FolderImporter::Import(IResource*, const std::string& path, int* coun
 {
     if (count != nullptr)
         *count = 0;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    if (error)
+        return nullptr; // no folder there: nothing to load, as before
+    if (std::find(mOpen.begin(), mOpen.end(), canonical) != mOpen.end())
+    {
+        std::cerr << path << ": folder " << canonical.string()
+                  << " is already being loaded; not entered again" << std::endl;
+        return nullptr;
+    }
+    mOpen.push_back(canonical);
     ActualResourceManager* manager = *ActualResourceManager::GetInstance();
     // Entries that are loaded already reload into their handles inside Load, so nothing that holds one
     // (a sprite, an atlas page) is left with a deleted handle.
@@ -41,6 +54,7 @@ IResource* FolderImporter::Import(IResource*, const std::string& path, int* coun
         if (count != nullptr)
             *count += entryCount;
     }
+    mOpen.pop_back();
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "resourcemanager/importer/TextImporter.h"
 
 #include "graphics/TextureDevice.h"
+#include "platform/os/FileRead.h"
 #include "resourcemanager/ActualResourceManager.h"
 #include "resourcemanager/Font.h"
 
@@ -10,6 +11,31 @@
 
 namespace
 {
+const char* const kReport = "ERROR: In File TextRenderer, function LoadFont: ";
+
+// FreeType's own error texts, built from its error list (the library is built without FT_Error_String's).
+struct FreeTypeError
+{
+    int mCode;
+    const char* mText;
+};
+// clang-format off
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+const FreeTypeError kFreeTypeErrors[] =
+#include FT_ERRORS_H
+    // clang-format on
+
+    const char * ErrorText(FT_Error error)
+{
+    for (const FreeTypeError& entry : kFreeTypeErrors)
+        if (entry.mText != nullptr && entry.mCode == error)
+            return entry.mText;
+    return "unknown FreeType error";
+}
+
 void FreeGlyphs(TResource<Font>* handle)
 {
     if (handle->mPayload == nullptr)
@@ -38,28 +64,44 @@ IResource* TextImporter::Import(IResource* existing, const std::string& path, in
     FreeGlyphs(handle);
     handle->mPayload = new Font();
 
+    std::string bytes;
+    std::string reason;
+    const FileStatus status = ReadFileBytes(path, bytes, reason);
+    if (status != FileStatus::Ok)
+    {
+        std::cerr << kReport << "Font not found: " << path
+                  << (status == FileStatus::Refused ? ": " + reason : std::string()) << std::endl;
+        return Fail(handle, existing);
+    }
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
     {
         std::cout << "ERROR: In File TextRenderer, function LoadFont: Font not initialized" << std::endl;
         return Fail(handle, existing);
     }
+    // From memory: FreeType reads what it needs lazily, and the bytes stay until the face is done.
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
+    const FT_Error opened = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                               static_cast<FT_Long>(bytes.size()), 0, &face);
+    if (opened != 0)
     {
-        std::cerr << "ERROR: In File TextRenderer, function LoadFont: Font not found :_(" << std::endl;
+        std::cerr << kReport << "Font not loaded: " << path << ": " << ErrorText(opened) << std::endl;
         FT_Done_FreeType(library);
         return Fail(handle, existing);
     }
     FT_Set_Pixel_Sizes(face, 0, 100);
 
     TextureDevice& device = TextureDevice::Current();
+    int failed = 0;
+    FT_Error firstError = 0;
+    int inked = 0;
     for (int code = 0; code < 128; ++code)
     {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
+        const FT_Error error = FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER);
+        if (error != 0)
         {
-            std::cerr << "ERROR: In File TextRenderer, function LoadFont: Character not found :_("
-                      << std::endl;
+            if (failed++ == 0)
+                firstError = error;
             continue;
         }
         const FT_GlyphSlot slot = face->glyph;
@@ -72,9 +114,22 @@ IResource* TextImporter::Import(IResource* existing, const std::string& path, in
         glyph.mBearingY = static_cast<float>(slot->bitmap_top);
         glyph.mAdvance = static_cast<std::int32_t>(slot->advance.x);
         (*handle->mPayload)[static_cast<char>(code)] = glyph;
+        if (code > ' ' && code < 127 && slot->bitmap.width > 0 && slot->bitmap.rows > 0)
+            ++inked;
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    // A damaged file can open and still give nothing to draw: every text would vanish without a word.
+    if (inked == 0)
+    {
+        std::cerr << kReport << "Font not loaded: " << path << ": no printable character has a glyph"
+                  << (failed > 0 ? std::string(" (") + ErrorText(firstError) + ")" : std::string())
+                  << std::endl;
+        return Fail(handle, existing);
+    }
+    if (failed > 0)
+        std::cerr << kReport << "Character not found: " << path << ": " << failed
+                  << " of the 128 characters (" << ErrorText(firstError) << ")" << std::endl;
     return handle;
 }
 

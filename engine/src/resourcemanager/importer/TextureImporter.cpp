@@ -1,13 +1,14 @@
 #include "resourcemanager/importer/TextureImporter.h"
 
 #include "graphics/TextureDevice.h"
+#include "platform/os/FileRead.h"
 #include "resourcemanager/ActualResourceManager.h"
 #include "resourcemanager/MultithreadedLoader.h"
 #include "resourcemanager/ThreadPool.h"
 
 #include <chrono>
-#include <cstdio>
 #include <iostream>
+#include <limits>
 #include <stb_image.h>
 #include <thread>
 
@@ -54,8 +55,8 @@ void TextureImporter::DecodeTask(const std::string& path, TResource<Texture>* ha
     // Gives the loading screen time to show before the first uploads.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     DecodedImage image = DecodeFile(path);
-    if (image.mPixels == nullptr)
-        std::cerr << ("Error stbi_load: " + path + "\n") << std::flush; // one write: workers share the stream
+    if (image.mPixels == nullptr) // one write: workers share the stream
+        std::cerr << ("Error stbi_load: " + path + ": " + image.mError + "\n") << std::flush;
     image.mHandle = handle;
     (*MultithreadedLoader::GetInstance())->Push(image);
 }
@@ -63,15 +64,26 @@ void TextureImporter::DecodeTask(const std::string& path, TResource<Texture>* ha
 DecodedImage TextureImporter::DecodeFile(const std::string& path)
 {
     DecodedImage image;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    std::string bytes;
+    // Read whole first: a FIFO or a folder in place of the file is refused instead of blocking a worker.
+    const FileStatus status = ReadFileBytes(path, bytes, image.mError);
+    if (status == FileStatus::Missing)
+        image.mError = "no such file";
+    if (status != FileStatus::Ok)
         return image;
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    {
+        image.mError = "file too large";
+        return image;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    if (stbi_info_from_file(file, &width, &height, &channels) != 0)
+    if (stbi_info_from_memory(data, size, &width, &height, &channels) != 0)
     {
         // Grey and grey-alpha images are expanded, so an upload never reads past the pixels.
         const int wanted = channels == 3 ? 3 : 4;
-        image.mPixels = stbi_load_from_file(file, &width, &height, &channels, wanted);
+        image.mPixels = stbi_load_from_memory(data, size, &width, &height, &channels, wanted);
         if (image.mPixels != nullptr)
         {
             image.mWidth = width;
@@ -79,14 +91,20 @@ DecodedImage TextureImporter::DecodeFile(const std::string& path)
             image.mChannels = wanted;
         }
     }
-    std::fclose(file);
+    // The decoder's reason is its own thread's, so workers never read each other's.
+    if (image.mPixels == nullptr)
+    {
+        const char* reason = stbi_failure_reason();
+        image.mError = reason != nullptr ? reason : "not an image";
+    }
     return image;
 }
 
 void TextureImporter::Upload(TResource<Texture>* handle, DecodedImage& image, bool clampToEdge)
 {
     if (image.mPixels == nullptr)
-        std::cerr << "Error when loading texture from file: " << handle->mName << std::endl;
+        std::cerr << "Error when loading texture from file: " << handle->mName
+                  << (image.mError.empty() ? std::string() : ": " + image.mError) << std::endl;
     TextureDevice& device = TextureDevice::Current();
     if (Texture* old = handle->mPayload)
     {

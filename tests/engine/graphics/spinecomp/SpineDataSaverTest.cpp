@@ -3,6 +3,7 @@
 #include "engine/graphics/spinecomp/SpineFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -98,5 +99,33 @@ TEST_F(SpineDataSaverTest, TheFileIsReadDefensively)
         SPINE_DATA.clear(); // the destructor saves; the case's file needs no rewrite
         saver.reset();
     }
+}
+
+TEST_F(SpineDataSaverTest, AFileThatWasRefusedIsNeverWrittenOver)
+{
+    // The configuration naming a level, a broken file or a folder: each stays as it was after the run.
+    const std::string level = R"({"Spaces": [], "mMaxHeight": 10.0})";
+    for (const std::string& text : {level, std::string("[{ truncated")})
+    {
+        SPINE_DATA = Text("Levels/Level.json", text);
+        testing::internal::CaptureStderr();
+        auto saver = std::make_unique<SpineDataSaver>();
+        saver->Raise("..//Resources//Spine//A.anim", 10, 10);
+        saver.reset();
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find(SPINE_DATA), std::string::npos) << report;
+        EXPECT_EQ(ReadAll(SPINE_DATA), text);
+    }
+    std::filesystem::create_directories(mDir.Path() / "Resources" / "Budgets");
+    SPINE_DATA = "..//Resources//Budgets";
+    testing::internal::CaptureStderr();
+    auto saver = std::make_unique<SpineDataSaver>();
+    saver->Raise("..//Resources//Spine//A.anim", 10, 10);
+    saver.reset();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("..//Resources//Budgets: not a regular file (a folder)"), std::string::npos)
+        << report;
+    EXPECT_TRUE(std::filesystem::is_directory(mDir.Path() / "Resources" / "Budgets"));
+    SPINE_DATA.clear();
 }
 } // namespace

@@ -32,7 +32,8 @@ TEST(TextLayoutTest, LinesAreCentredByHalfTheirWidth)
     const Case cases[] = {
         {"A", 1.0f, 25.0f},
         {"A", 2.0f, 50.0f},
-        {"AB", 1.0f, 35.0f},
+        // The ink spans 5 to 70: B's pen is A's advance, not A's ink.
+        {"AB", 1.0f, 37.5f},
         {"", 1.0f, 0.0f},
         // Bytes of accented letters and codes the font lacks take no room.
         {"A\xC3\xA9", 1.0f, 25.0f},

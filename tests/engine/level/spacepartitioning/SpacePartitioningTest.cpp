@@ -10,8 +10,12 @@
 #include "serializer/Serializer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
+#include <sys/stat.h>
 
 using nlohmann::json;
 
@@ -220,6 +224,68 @@ TEST_F(StreamingTest, BadCellAndArchetypeFilesAreReportedAndTreatedAsMissing)
     EXPECT_EQ(Loaded("MainArea"), std::set<std::string>{"kept"});
     Space* space = mList->GetSpace("MainArea");
     EXPECT_EQ(space->mCells.count(Vec2(0, -2500)), 0u); // nothing of the bad file was filed
+}
+
+// Folders, FIFOs and wrongly rooted files where cells and archetypes belong: each is reported with its path
+// and skipped (a FIFO never blocks), and the good cells still load.
+TEST_F(StreamingTest, CellsAndArchetypesThatAreNoFilesAreReportedAndSkipped)
+{
+    const std::string grid = mRoot.Path().string() + "/Resources/CurrentGame/Grids/Level/MainArea/";
+    std::filesystem::create_directories(grid + "0_0.json");
+    ASSERT_EQ(mkfifo((grid + "0_-2500.json").c_str(), 0600), 0);
+    Write("CurrentGame/Grids/Level/MainArea/-2500_-2500.json", json::array({ObjectRecord("listed", 0, 0)}));
+    std::filesystem::create_directories(mRoot.Path() / "Resources/Archetypes");
+    ASSERT_EQ(mkfifo((mRoot.Path() / "Resources/Archetypes/Pine.json").c_str(), 0600), 0);
+    json instance = {{"mPosition", {{"x", -100}, {"y", 100}}},
+                     {"name", "p"},
+                     {"Tag", 2},
+                     {"mSortingPos", {{"x", 0}, {"y", 0}}}};
+    Write("CurrentGame/Grids/Level/MainArea/-2500_0.json",
+          json({{"mCoords", {{"x", -2500}, {"y", 0}}},
+                {"GameObjects", {ObjectRecord("kept", -100, 100)}},
+                {"Archetypes", {{"Pine", {instance}}}}}));
+
+    testing::internal::CaptureStderr();
+    LoadLevel({"MainArea"}, "MainArea", 0, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* report : {"MainArea/0_0.json: not a regular file (a folder)",
+                               "MainArea/0_-2500.json: not a regular file (a FIFO)",
+                               "MainArea/-2500_-2500.json: not a cell, its root is array",
+                               "../Resources/Archetypes/Pine.json: not a regular file (a FIFO)"})
+        EXPECT_NE(err.find(report), std::string::npos) << report << "\n" << err;
+    EXPECT_EQ(Loaded("MainArea"), std::set<std::string>{"kept"});
+}
+
+// A camera far out or seeing far: the range stays a bounded block of whole cells whose origins are exact,
+// and streaming around it ends.
+TEST_F(StreamingTest, HugeCameraCoordinatesGiveABoundedRangeOfCells)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        Vec2 mAt;
+        Vec2 mView;
+    } cases[] = {{{1e20f, -1e20f}, {1920, 1080}}, {{0, 0}, {1e9f, 1e9f}},   {{-3e38f, 3e38f}, {3e38f, 3e38f}},
+                 {{inf, -inf}, {inf, nan}},       {{nan, nan}, {100, 100}}, {{2e9f, 0}, {-1e9f, 1e9f}}};
+    WriteCells("MainArea");
+    for (const auto& c : cases)
+    {
+        NewList();
+        LoadLevel({"MainArea"}, "MainArea", 0, 0);
+        Camera()->mOwner->mPosition = c.mAt;
+        Camera()->mViewSize = c.mView;
+        const CellRange range =
+            (*SpacePartitioning::GetInstance())->GetVisibleCells(mList->GetSpace("MainArea"));
+        EXPECT_LE(range.mLastColumn - range.mFirstColumn + 1, CellRange::kMaxCellsPerAxis) << c.mAt;
+        EXPECT_LE(range.mFirstRow - range.mLastRow + 1, CellRange::kMaxCellsPerAxis) << c.mAt;
+        for (int index : {range.mFirstColumn, range.mLastColumn, range.mFirstRow, range.mLastRow})
+            EXPECT_LE(std::abs(index), CellRange::kMaxCellIndex + CellRange::kMaxCellsPerAxis) << c.mAt;
+        EXPECT_EQ(range.mFirst,
+                  Vec2(range.mFirstColumn * Space::CellSize, range.mFirstRow * Space::CellSize));
+        EXPECT_EQ(range.mLast, Vec2(range.mLastColumn * Space::CellSize, range.mLastRow * Space::CellSize));
+        (*SpacePartitioning::GetInstance())->Update();
+    }
 }
 
 TEST_F(StreamingTest, GetCameraFallsBackToAnyCameraAndIsNullWithoutOne)

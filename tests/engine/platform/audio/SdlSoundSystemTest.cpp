@@ -2,6 +2,7 @@
 // three file kinds, plays that end, loops whose count changes mid-play, pause, and the failures.
 #include "platform/audio/SdlSoundSystem.h"
 #include "common/DummyAudio.h"
+#include "common/ScratchDir.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace
@@ -173,6 +175,24 @@ INSTANTIATE_TEST_SUITE_P(Files, SdlSoundBadFileTest,
                                            BadFile{"NoFrames", "empty.wav"},
                                            BadFile{"NotASound", "../../CMakeLists.txt"}),
                          [](const auto& info) { return std::string(info.param.mName); });
+
+// The decoder would wait for a writer on a FIFO for ever: both are refused before it opens them.
+TEST_F(SdlSoundSystemTest, AFifoOrAFolderInPlaceOfTheFileIsRefusedAtOnce)
+{
+    ScratchDir dir;
+    const std::string fifo = (dir.Path() / "fifo.wav").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.Path() / "folder.ogg");
+    const std::string folder = (dir.Path() / "folder.ogg").string();
+    for (const auto& [path, kind] :
+         {std::pair<std::string, std::string>{fifo, "a FIFO"}, {folder, "a folder"}})
+    {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(mSystem.CreateSound(path));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Error when loading sound from file: " + path + ": not a regular file (" + kind + ")\n");
+    }
+}
 
 TEST(SdlSoundSystemInit, NoAudioDeviceMeansNoSystem)
 {

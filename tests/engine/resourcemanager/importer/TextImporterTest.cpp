@@ -3,11 +3,42 @@
 
 #include "engine/resourcemanager/ResourceFixture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace
 {
 using TextImporterTest = ResourceFixture;
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The font with its outline table ("glyf") zeroed: it still opens, and every glyph loads without ink, as a
+// font truncated inside its outlines does.
+std::string WithBlankOutlines(std::string font)
+{
+    const std::size_t tables =
+        (static_cast<unsigned char>(font[4]) << 8) | static_cast<unsigned char>(font[5]);
+    for (std::size_t i = 0; i < tables; ++i)
+    {
+        const std::size_t record = 12 + 16 * i;
+        if (font.compare(record, 4, "glyf") != 0)
+            continue;
+        const std::size_t offset = BigEndian32(font, record + 8);
+        const std::size_t length = BigEndian32(font, record + 12);
+        std::fill(font.begin() + static_cast<std::ptrdiff_t>(offset),
+                  font.begin() + static_cast<std::ptrdiff_t>(offset + length), '\0');
+    }
+    return font;
+}
 
 const char* const kFont = TARKEL_SOURCE_DIR "/Resources/Fonts/DejaVuSans.ttf";
 
@@ -38,19 +69,46 @@ TEST_F(TextImporterTest, LoadsTheGlyphsOfCodesZeroTo127)
     EXPECT_TRUE(mDevice.mLive.empty());
 }
 
+// Every failure names the file and why; a damaged font that opens but yields nothing printable counts as
+// failed, so a text that would vanish is reported instead.
 TEST_F(TextImporterTest, AFontThatCannotBeOpenedGivesNoHandle)
 {
-    const std::string notAFont = Text("Font//bad.ttf", "not a font");
-    for (const std::string& path : {notAFont, std::string("..//Resources//Font//absent.ttf")})
+    std::string whole;
+    {
+        std::ifstream in(kFont, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::create_directories(mDir.Path() / "Resources/Font/folder.ttf");
+    ASSERT_EQ(mkfifo((mDir.Path() / "Resources/Font/fifo.ttf").c_str(), 0600), 0);
+    const std::string prefix = "ERROR: In File TextRenderer, function LoadFont: ";
+    const struct
+    {
+        std::string mPath;
+        std::string mReport;
+    } cases[] = {
+        {Text("Font//bad.ttf", "not a font"), "Font not loaded: ..//Resources//Font//bad.ttf: "},
+        {Text("Font//truncated.ttf", whole.substr(0, whole.size() / 2)),
+         "Font not loaded: ..//Resources//Font//truncated.ttf: unknown file format\n"},
+        {Text("Font//blank.ttf", WithBlankOutlines(whole)),
+         "Font not loaded: ..//Resources//Font//blank.ttf: no printable character has a glyph\n"},
+        {"..//Resources//Font//absent.ttf", "Font not found: ..//Resources//Font//absent.ttf\n"},
+        {"..//Resources//Font//folder.ttf",
+         "Font not found: ..//Resources//Font//folder.ttf: not a regular file (a folder)\n"},
+        {"..//Resources//Font//fifo.ttf",
+         "Font not found: ..//Resources//Font//fifo.ttf: not a regular file (a FIFO)\n"},
+    };
+    for (const auto& c : cases)
     {
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Manager().Load(nullptr, path), nullptr);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "ERROR: In File TextRenderer, function LoadFont: Font not found :_(\n");
-        EXPECT_EQ(Manager().FindResource(path), nullptr);
-        TResource<Font>* empty = Manager().GetResource<Font>(path);
+        EXPECT_EQ(Manager().Load(nullptr, c.mPath), nullptr);
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(report.rfind(prefix + c.mReport, 0), 0u) << report;
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+        EXPECT_EQ(Manager().FindResource(c.mPath), nullptr);
+        TResource<Font>* empty = Manager().GetResource<Font>(c.mPath);
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->Get(), nullptr);
     }
+    EXPECT_TRUE(mDevice.mLive.empty()) << "a failed font keeps no glyph texture";
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -76,6 +77,8 @@ TEST_F(TextureImporterTest, OnlyShadowInTheRightCaseGetsNearestFiltering)
     }
 }
 
+// Each failure is reported with the path and the reason; a folder or a FIFO in the file's place is refused
+// without blocking.
 TEST_F(TextureImporterTest, AFileThatDoesNotDecodeKeepsItsHandleWithAnEmptyTexture)
 {
     const std::string corrupt = Text("corrupt.png", "definitely not a png");
@@ -86,16 +89,27 @@ TEST_F(TextureImporterTest, AFileThatDoesNotDecodeKeepsItsHandleWithAnEmptyTextu
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Text("truncated.png", bytes.substr(0, bytes.size() / 2));
     }
-    for (const std::string& path : {corrupt, truncated, std::string("..//Resources//absent.png")})
+    std::filesystem::create_directories(mDir.Path() / "Resources/folder.png");
+    ASSERT_EQ(mkfifo((mDir.Path() / "Resources/fifo.png").c_str(), 0600), 0);
+    const struct
+    {
+        std::string mPath;
+        const char* mReason;
+    } cases[] = {{corrupt, "unknown image type"},
+                 {truncated, "outofdata"},
+                 {"..//Resources//absent.png", "no such file"},
+                 {"..//Resources//folder.png", "not a regular file (a folder)"},
+                 {"..//Resources//fifo.png", "not a regular file (a FIFO)"}};
+    for (const auto& c : cases)
     {
         int count = 0;
         testing::internal::CaptureStderr();
-        IResource* handle = Manager().Load(&count, path);
+        IResource* handle = Manager().Load(&count, c.mPath);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Error when loading texture from file: " + path + "\n");
+                  "Error when loading texture from file: " + c.mPath + ": " + c.mReason + "\n");
         EXPECT_EQ(count, 1);
         ASSERT_NE(handle, nullptr);
-        EXPECT_EQ(Manager().FindResource(path), handle);
+        EXPECT_EQ(Manager().FindResource(c.mPath), handle);
         const Texture* texture = static_cast<TResource<Texture>*>(handle)->Get();
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->mWidth, 0);
