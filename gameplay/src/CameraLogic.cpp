@@ -1,6 +1,7 @@
 #include "CameraLogic.h"
 
 #include "CameraJoint.h"
+#include "GameCheck.h"
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameNames.h"
@@ -12,7 +13,6 @@
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
 #include "level/spacepartitioning/SpacePartitioning.h"
-#include "platform/os/Assert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,19 +101,22 @@ bool CameraLogic::Initialize()
     if ((*GameClass::GetInstance())->mbEditorMode || CurrentLevelName != GameNames::kWorldLevel)
         return true;
     const SpaceList* spaces = (*GameClass::GetInstance())->mSpaces;
-    if (spaces != nullptr && spaces->GetSpace("Background") != nullptr)
+    // A level that did not load was reported by its reader; there is nothing here to direct.
+    if (spaces == nullptr || spaces->mSpaces.empty())
+        return true;
+    if (spaces->GetSpace("Background") != nullptr)
         mBackgroundCamera = CameraOf("Background");
     mMainCamera = CameraOf(GameNames::kMainArea);
-    TARKEL_ASSERT(MainCamera() != nullptr);
+    GAME_CHECK(MainCamera() != nullptr);
     mHudCamera = CameraOf("HUD");
-    TARKEL_ASSERT(HudCamera() != nullptr);
+    GAME_CHECK(HudCamera() != nullptr);
     mPlayer = HandleOf("player");
-    TARKEL_ASSERT(mPlayer.Get() != nullptr);
+    GAME_CHECK(mPlayer.Get() != nullptr);
 
     mTopBar.mObject = HandleOf("fadertop");
-    TARKEL_ASSERT(mTopBar.mObject.Get() != nullptr);
+    GAME_CHECK(mTopBar.mObject.Get() != nullptr);
     mBottomBar.mObject = HandleOf("faderbot");
-    TARKEL_ASSERT(mBottomBar.mObject.Get() != nullptr);
+    GAME_CHECK(mBottomBar.mObject.Get() != nullptr);
     if (const CameraComp* hud = HudCamera())
     {
         const Vec2 centre = hud->mOwner->mPosition;
@@ -125,7 +128,7 @@ bool CameraLogic::Initialize()
                 object->mPosition = bar->mParked;
     }
     mFader = HandleOf("fader");
-    TARKEL_ASSERT(mFader.Get<Sprite>() != nullptr);
+    GAME_CHECK(mFader.Get<Sprite>() != nullptr);
 
     mFadeAlpha = 0.0f;
     mbFaded = mbReturning = mbFade = false;

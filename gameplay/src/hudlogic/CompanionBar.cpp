@@ -1,17 +1,17 @@
 #include "hudlogic/CompanionBar.h"
 
+#include "GameCheck.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/particles/ParticleSystem.h"
 #include "hudlogic/CompanionCharge.h"
 #include "hudlogic/HudFlash.h"
-#include "platform/os/Assert.h"
 
 void CompanionBar::Initialize()
 {
     GameObject* bars = FindLevelObject("HUDbars");
     mFullEffect = bars != nullptr ? bars->GetHandle() : ObjectHandle();
-    TARKEL_ASSERT(mFullEffect.Get<ParticleSystem>() != nullptr);
+    GAME_CHECK(mFullEffect.Get<ParticleSystem>() != nullptr);
     ParticleSystem* effect = mFullEffect.Get<ParticleSystem>();
     CompanionCharge.mCharge = 0.0f;
     if (effect != nullptr)

@@ -1,10 +1,10 @@
 #include "hudlogic/FaceSprite.h"
 
+#include "GameCheck.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/Sprite.h"
 #include "logiccomponents/Health.h"
-#include "platform/os/Assert.h"
 
 #include <string>
 
@@ -38,12 +38,12 @@ void FaceSprite::Initialize()
 {
     // Named so that the report names what is missing.
     Sprite* mSprite = mOwner != nullptr ? mOwner->GetComponent<Sprite>() : nullptr;
-    TARKEL_ASSERT(mSprite != nullptr);
+    GAME_CHECK(mSprite != nullptr);
     GameObject* player = FindLevelObject("player");
-    TARKEL_ASSERT(player != nullptr);
+    GAME_CHECK(player != nullptr);
     mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
     Health* player_health = mPlayer.Get<Health>();
-    TARKEL_ASSERT(player_health != nullptr);
+    GAME_CHECK(player_health != nullptr);
 }
 
 void FaceSprite::Update()

@@ -1,11 +1,11 @@
 #include "hudlogic/HealthBar.h"
 
+#include "GameCheck.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/particles/ParticleSystem.h"
 #include "hudlogic/HudFlash.h"
 #include "logiccomponents/Health.h"
-#include "platform/os/Assert.h"
 
 Health* HealthBar::PlayerHealth() const
 {
@@ -16,7 +16,7 @@ void HealthBar::Initialize()
 {
     GameObject* player = FindLevelObject("player");
     mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
-    TARKEL_ASSERT(PlayerHealth() != nullptr);
+    GAME_CHECK(PlayerHealth() != nullptr);
     if (mOwner == nullptr)
         return;
     HudFlash.mHealth.mBar = mOwner->GetHandle();

@@ -1,10 +1,10 @@
 #include "playerlogic/PlayerAnimationChange.h"
 
+#include "GameCheck.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
-#include "platform/os/Assert.h"
 #include "playerlogic/PlayerMovement.h"
 
 #include <cmath>
@@ -23,9 +23,9 @@ void PlayerAnimationChange::Initialize()
 {
     // Named so that the reports name what is missing.
     const SpineAnimation* mAnimationComp = AnimationComp();
-    TARKEL_ASSERT(mAnimationComp != nullptr);
+    GAME_CHECK(mAnimationComp != nullptr);
     const PlayerMovement* mPlayerDirection = PlayerDirection();
-    TARKEL_ASSERT(mPlayerDirection != nullptr);
+    GAME_CHECK(mPlayerDirection != nullptr);
     mBaseName = "ZodorRun";
     mNewSuffix = "_W";
     mTrackTime = 0.0f;

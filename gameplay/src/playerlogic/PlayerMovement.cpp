@@ -1,5 +1,6 @@
 #include "playerlogic/PlayerMovement.h"
 
+#include "GameCheck.h"
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameObject.h"
@@ -12,7 +13,6 @@
 #include "menulogic/MenuCursorLogic.h"
 #include "menulogic/MenuManager.h"
 #include "physics/BoxCollider.h"
-#include "platform/os/Assert.h"
 #include "playerlogic/PlayerControls.h"
 #include "statemachine/Actor.h"
 #include "statemachine/State.h"
@@ -45,12 +45,12 @@ void PlayerMovement::Initialize()
     mbPauseMenuOpen = false;
     GameObject* combat = FindLevelObject("CombatType");
     mCombatType = combat != nullptr ? combat->GetHandle() : ObjectHandle();
-    TARKEL_ASSERT(CombatText() != nullptr);
+    GAME_CHECK(CombatText() != nullptr);
     if (TextComp* text = CombatText())
         text->mTextColor = {0.0f, 1.0f, 1.0f, 1.0f};
     GameObject* background = FindLevelObject("FondoController");
     mFondoController = background != nullptr ? background->GetHandle() : ObjectHandle();
-    TARKEL_ASSERT(ControllerBackground() != nullptr);
+    GAME_CHECK(ControllerBackground() != nullptr);
 }
 
 void PlayerMovement::Update()
@@ -112,7 +112,7 @@ void PlayerMovement::OpenPauseMenu()
     GameObject* cursorObject = FindLevelObject("Cursor");
     MenuCursorLogic* cursor =
         cursorObject != nullptr ? cursorObject->GetComponent<MenuCursorLogic>() : nullptr;
-    TARKEL_ASSERT(cursor != nullptr);
+    GAME_CHECK(cursor != nullptr);
     // Without a cursor there is no menu to open: the game goes on.
     if (cursor == nullptr)
         return;

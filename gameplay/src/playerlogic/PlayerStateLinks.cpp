@@ -1,9 +1,9 @@
 #include "playerlogic/PlayerStateLinks.h"
 
+#include "GameCheck.h"
 #include "GameObject.h"
 #include "logiccomponents/Health.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
-#include "platform/os/Assert.h"
 #include "playerlogic/PlayerInfo.h"
 #include "playerlogic/PlayerMovement.h"
 #include "statemachine/Actor.h"
@@ -26,12 +26,12 @@ PlayerLinks LinksOf(const State& state)
 PlayerLinks CheckedLinksOf(const State& state)
 {
     const PlayerLinks links = LinksOf(state);
-    TARKEL_ASSERT(links.mOwner != nullptr);
+    GAME_CHECK(links.mOwner != nullptr);
     if (links.mOwner == nullptr)
         return links;
-    TARKEL_ASSERT(links.mPlayerInfo != nullptr);
-    TARKEL_ASSERT(links.mDirection != nullptr);
-    TARKEL_ASSERT(links.mHealth != nullptr);
-    TARKEL_ASSERT(links.mAnimation != nullptr);
+    GAME_CHECK(links.mPlayerInfo != nullptr);
+    GAME_CHECK(links.mDirection != nullptr);
+    GAME_CHECK(links.mHealth != nullptr);
+    GAME_CHECK(links.mAnimation != nullptr);
     return links;
 }

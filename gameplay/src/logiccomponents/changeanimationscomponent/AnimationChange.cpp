@@ -1,11 +1,11 @@
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
 
+#include "GameCheck.h"
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "level/GameStateManager.h"
-#include "platform/os/Assert.h"
 #include "playerlogic/PlayerMovement.h"
 
 #include <cmath>
@@ -46,7 +46,7 @@ void AnimationChange::Initialize()
 {
     // Named so that the report names what is missing.
     const SpineAnimation* mAnimationComp = AnimationComp();
-    TARKEL_ASSERT(mAnimationComp != nullptr);
+    GAME_CHECK(mAnimationComp != nullptr);
     const GameObject* player = FindLevelObject("player");
     mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
     if (mOwner != nullptr && mOwner->mName == "companion")
