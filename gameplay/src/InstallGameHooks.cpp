@@ -9,7 +9,7 @@ void InstallGameHooks()
     GameHooks& hooks = Hooks();
     hooks.mMenuInitialize = [] { (*MenuManager::GetInstance())->Initialize(); };
     hooks.mMenuUpdate = [] { (*MenuManager::GetInstance())->UpdateMenus(); };
-    hooks.mMenuEndFrame = [] { (*MenuManager::GetInstance())->mbHandledThisFrame = false; };
+    hooks.mMenuEndFrame = [] { (*MenuManager::GetInstance())->EndFrame(); };
     hooks.mCameraLogicInitialize = [] { (*CameraLogic::GetInstance())->Initialize(); };
     hooks.mCameraLogicUpdate = [] { (*CameraLogic::GetInstance())->Update(); };
     hooks.mCameraLogicShutdown = [] { (*CameraLogic::GetInstance())->Shutdown(); };

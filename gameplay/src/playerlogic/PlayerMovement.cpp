@@ -131,9 +131,8 @@ void PlayerMovement::OpenPauseMenu()
     MenuBoxLogic* box = resume != nullptr ? resume->GetComponent<MenuBoxLogic>() : nullptr;
     if (box == nullptr)
         box = menus.LinkBoxes();
-    GameObject* boxObject = box != nullptr ? box->GetOwner() : nullptr;
-    cursor->mCurrentBox = boxObject != nullptr ? boxObject->GetHandle() : ObjectHandle();
-    if (const GameObject* outline = box != nullptr ? box->mOuterObject.Get() : nullptr)
+    cursor->mCurrentBox = box;
+    if (const GameObject* outline = box != nullptr ? box->Outline() : nullptr)
         cursorObject->mPosition = {outline->mPosition.x + outline->mScale.x / 2.0f + 25.0f,
                                    outline->mPosition.y};
     menus.TogglePauseMenu();

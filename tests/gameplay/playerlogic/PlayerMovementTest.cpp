@@ -187,7 +187,8 @@ TEST_F(PlayerMovementTest, EscapeOpensThePauseOnceAndClosingGivesTheMusicItsVolu
     EXPECT_FLOAT_EQ(audio.mMusicVolume, 0.12f);
     EXPECT_TRUE(Find("FondoController")->GetComponent<Sprite>()->mbVisible);
     EXPECT_FALSE((*MenuManager::GetInstance())->mbMenuClosed);
-    EXPECT_EQ(cursor->mCurrentBox.Get(), Find("ResumeBox"));
+    ASSERT_NE(cursor->mCurrentBox, nullptr);
+    EXPECT_EQ(cursor->mCurrentBox->GetOwner(), Find("ResumeBox"));
     // Beside the outline: its x, half its width and 25 more.
     ExpectVec(Find("Cursor")->mPosition, {100 + 50 + 25, 200}, "cursor");
 
@@ -217,13 +218,13 @@ TEST_F(PlayerMovementTest, StartOpensThePauseAndALevelEndingWhileOpenRestoresThe
     start->mActive = true;
     GameObject* box = Load(Object("Start", "HUD", {0, 0}, nlohmann::json::array()));
     box->AddComponent(start);
-    (*MenuManager::GetInstance())->mBoxes.push_back(box->GetHandle());
+    (*MenuManager::GetInstance())->mBoxes.push_back(start);
     AudioManager& audio = **AudioManager::GetInstance();
     audio.mMusicVolume = 0.5f;
     PushButton(SDL_CONTROLLER_BUTTON_START, true);
     Frames(1);
     ASSERT_TRUE(mMovement->mbPauseMenuOpen);
-    EXPECT_EQ(Find("Cursor")->GetComponent<MenuCursorLogic>()->mCurrentBox.Get(), box)
+    EXPECT_EQ(Find("Cursor")->GetComponent<MenuCursorLogic>()->mCurrentBox, start)
         << "without a box on \"ResumeBox\" the manager's starting box";
     EXPECT_EQ(Find("Cursor")->mPosition, Vec2(0, 0)) << "a box without an outline leaves the cursor";
 
