@@ -191,7 +191,8 @@ TEST_F(MenuPlayTest, StartGameReachesTheWorldAndItsPauseGivesTheMusicBack)
 
     // Escape in the shipped world does not bring up the pause menu yet (the hero's pause request and the
     // world's menu objects do not meet); the pause itself is covered by the unit tests.
-    if (!WorldOpensAPause() || true)
+    constexpr bool kPauseOpensFromEscape = false;
+    if (!kPauseOpensFromEscape || !WorldOpensAPause())
         GTEST_SKIP() << "the world's pause menu does not open from Escape yet";
     ASSERT_TRUE(Confirm("Escape", [](const Selection& s) { return s.Shown(); })) << Err();
     const PrivateDisplay::Picture firstPause = mDisplay.Grab(mWindow);

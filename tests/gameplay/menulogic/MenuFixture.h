@@ -190,7 +190,7 @@ protected:
         return *object;
     }
 
-    // A box with its text and, unless the spec says "None", its outline object.
+    // A box with its text and, unless its outline name is "None", its outline object.
     GameObject& Box(const std::string& name, Vec2 position, BoxSpec spec)
     {
         if (spec.mOuter.empty())
