@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Event;
@@ -34,7 +35,8 @@ public:
 
     // Keyed by the raw run-time type name of the event class.
     std::map<std::string, ListenerVector, std::less<>> EventTypeMap;
-    std::map<unsigned, ListenerVector> ListenerMap;
+    // Hashed: every contact of a frame looks its two owners up here.
+    std::unordered_map<unsigned, ListenerVector> ListenerMap;
 
 private:
     EventHub() = default;

@@ -1,0 +1,187 @@
+#pragma once
+
+// The pair search of the collision pass: which colliders of a space's lists may touch a given one, so that
+// the exact tests run only on those while the pass still visits them in list order. Each collider is kept
+// as a box and a circle around its centre, both padded for rounding, so the search never drops a pair that
+// an exact test accepts; the boxes of dynamic colliders follow their owners as the pass moves them. The
+// buffers live from frame to frame, so a pass allocates nothing once warm.
+
+#include "physics/CollisionShape.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class BoxCollider;
+class GameObject;
+
+// Open addressing from an object to the first of a list's colliders it owns.
+class ObjectTable
+{
+public:
+    void Reset(std::size_t count);
+    // The object's slot, created with first index -1.
+    int Insert(const GameObject* object);
+    int FirstAt(int slot) const { return mFirst[static_cast<std::size_t>(slot)]; }
+    void SetFirstAt(int slot, int first) { mFirst[static_cast<std::size_t>(slot)] = first; }
+    // The first index filed under the object, or -1.
+    int First(const GameObject* object) const;
+    bool Contains(const GameObject* object) const;
+
+private:
+    std::size_t Find(const GameObject* object) const;
+
+    std::vector<const GameObject*> mKeys;
+    std::vector<int> mFirst;
+    std::size_t mMask = 0;
+};
+
+// The boxes of one list, filed by centre in a uniform grid about four colliders wide, the cells' boxes side
+// by side in cell order so a query scans one stretch of memory per row. A collider too large for the grid,
+// whose numbers are not finite, or that has moved to another cell since the build, sits in a short list
+// that every query scans; one whose shape the pass never tests (a code outside 1..4) is left out.
+class ColliderGrid
+{
+public:
+    // A grid of colliders that move (Move) lets them wander a little from their cells before they go to
+    // the loose list, and its queries reach that much further.
+    void Build(const std::vector<BoxCollider*>& colliders, bool moving);
+    // For colliders that do not move. Builds only when a collider, or what its box is made of, differs from
+    // the last build (static colliders seldom change from frame to frame), and then also keeps each
+    // collider's shape for the tests.
+    void Refresh(const std::vector<BoxCollider*>& colliders);
+    // The collider's centre changed: its box follows.
+    void Move(int index, float x, float y);
+    // Writes the indices above after, other than self, whose boxes may overlap the box (x, y, hx, hy) of
+    // half sizes hx and hy, in no particular order, to out, which holds QueryCapacity() values; returns
+    // how many.
+    int Query(float x, float y, float hx, float hy, int after, int self, int* out) const;
+    std::size_t QueryCapacity() const { return 2 * mX.size() + 4; }
+
+    // Whether the entry may touch a collider of the box (x, y, hx, hy) and circumscribed radius r. NaN in
+    // either keeps them a candidate pair.
+    bool MayTouch(int index, float x, float y, float hx, float hy, float r) const
+    {
+        const float dx = mX[index] - x;
+        const float dy = mY[index] - y;
+        const float reach = mRadius[index] + r;
+        return !(std::fabs(dx) > mHalfX[index] + hx) & !(std::fabs(dy) > mHalfY[index] + hy) &
+               !(dx * dx + dy * dy > reach * reach);
+    }
+
+    float X(int index) const { return mX[index]; }
+    float Y(int index) const { return mY[index]; }
+    float HalfX(int index) const { return mHalfX[index]; }
+    float HalfY(int index) const { return mHalfY[index]; }
+    float Radius(int index) const { return mRadius[index]; }
+    // The shape as of the last Refresh that built.
+    const ColliderShape& Shape(int index) const { return mShapes[static_cast<std::size_t>(index)]; }
+    // The colliders of an object, first then next, -1 ending; hint is a collider that is likely the
+    // object's, which saves the look-up when it is.
+    int FirstOf(const GameObject* object) const { return mOwners.First(object); }
+    int FirstOf(const GameObject* object, int hint) const
+    {
+        return mOwnerOf[static_cast<std::size_t>(hint)] == object
+                   ? mOwners.FirstAt(mOwnerSlot[static_cast<std::size_t>(hint)])
+                   : mOwners.First(object);
+    }
+    int NextOf(int index) const { return mNextOfOwner[static_cast<std::size_t>(index)]; }
+
+private:
+    static constexpr int kLeftOut = -1;
+    static constexpr int kLoose = -2;
+
+    // Takes a collider out of its cell's stretch into the loose list.
+    void Loosen(int index);
+
+    // What a collider's box is made of, as read at the last build, bit for bit: a NaN that stays a NaN
+    // needs no rebuild, and a changed sign of zero does.
+    struct Source
+    {
+        const BoxCollider* mCollider;
+        const GameObject* mOwner;
+        std::uint32_t mBits[7];
+        int mShape;
+    };
+    static Source SourceOf(const BoxCollider& collider);
+    static bool Unchanged(const BoxCollider& collider, const Source& source);
+
+    std::vector<Source> mSources;
+    bool mbSourcesValid = false;
+    std::vector<ColliderShape> mShapes;
+    // Per collider, in list order.
+    std::vector<float> mX, mY, mHalfX, mHalfY, mRadius;
+    // Per collider: its cell, or kLeftOut, or kLoose; its slot in the cells' stretches; and where its centre
+    // may go while it keeps the slot.
+    struct Stay
+    {
+        float mLoX, mHiX, mLoY, mHiY;
+    };
+    std::vector<int> mCell, mSlot;
+    std::vector<Stay> mStay;
+    // Per cell, where its stretch of slots begins; one more at the end.
+    std::vector<int> mCellStart;
+    // Per slot, in cell order: the collider and a copy of its box.
+    std::vector<int> mSlotIndex;
+    std::vector<float> mSlotX, mSlotY, mSlotHalfX, mSlotHalfY;
+    std::vector<int> mLoose;
+    ObjectTable mOwners;
+    std::vector<int> mNextOfOwner, mOwnerSlot;
+    std::vector<const GameObject*> mOwnerOf;
+    float mOriginX = 0.0f, mOriginY = 0.0f, mInvCell = 1.0f;
+    int mColumns = 0, mRows = 0;
+    // The largest half sizes among the colliders in cells: how far a query reaches into neighbour cells.
+    float mReachX = 0.0f, mReachY = 0.0f;
+    // How far a collider's centre may leave its cell before it is moved to the loose list; queries reach
+    // that much further.
+    float mStick = 0.0f;
+};
+
+// The search over a space's dynamic and static lists for one pass. A collider's candidates are searched
+// with its box grown by a slack, so the pass may keep using them while the collider moves no further than
+// that from where they were searched; each candidate is compared again before its exact test.
+class PairSearch
+{
+public:
+    struct Origin
+    {
+        float mX = 0.0f, mY = 0.0f, mSlack = 0.0f;
+    };
+    // Ascending indices, valid until the next search.
+    struct Candidates
+    {
+        Origin mOrigin;
+        const int* mIndices = nullptr;
+        int mCount = 0;
+    };
+
+    void Begin(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics);
+    // The dynamic colliders above after, other than index, that the dynamic collider index may touch
+    // while it stays within the origin's slack.
+    Candidates DynamicCandidates(int index, int after);
+    // The same among the static colliders.
+    Candidates StaticCandidates(int index, int after);
+    // The dynamic collider moved further than the slack since its candidates were searched.
+    bool Strayed(int index, const Origin& origin) const;
+    // Whether the dynamic collider may touch another dynamic or a static one where they are now.
+    bool MayTouchDynamic(int index, int other) const;
+    bool MayTouchStatic(int index, int other) const;
+    // The static collider's shape for the tests: kept from the search's build unless the pass may move it.
+    ColliderShape StaticShape(int index) const;
+    // The object moved: the boxes of its dynamic colliders follow it. True when it owns one other than
+    // the dynamic colliders first and second. The object is most often first's owner.
+    bool Moved(const GameObject* object, int first, int second);
+
+private:
+    Origin OriginOf(int index) const;
+
+    const std::vector<BoxCollider*>* mDynamicList = nullptr;
+    const std::vector<BoxCollider*>* mStaticList = nullptr;
+    ColliderGrid mDynamic;
+    ColliderGrid mStatic;
+    // Static colliders of objects the pass may move, ascending: candidates of every query, read afresh.
+    std::vector<int> mMovableStatics;
+    std::vector<unsigned char> mbMovableStatic;
+    std::vector<int> mBuffer;
+};
