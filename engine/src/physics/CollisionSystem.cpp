@@ -86,12 +86,7 @@ void CollisionSystem::Collide(const ColliderCells& cells)
         if (vectors.empty())
             continue;
         ColliderLists& lists = mLists[space];
-        for (const std::vector<IComp*>* vector : vectors)
-            for (IComp* component : *vector)
-            {
-                auto* collider = static_cast<BoxCollider*>(component);
-                (collider->mListKind == 1 ? lists.mStatic : lists.mDynamic).push_back(collider);
-            }
+        lists.mSearch.Split(vectors, lists.mDynamic, lists.mStatic);
     }
 
     for (auto& entry : mLists)
@@ -128,32 +123,33 @@ void CollisionSystem::CollideSpace(ColliderLists& lists)
     if (dynamic.empty())
         return;
     const bool debug = PhysicsDebugDraw::IsShown();
-    mSearch.Begin(dynamic, statics);
+    lists.mSearch.Begin(dynamic, statics, true);
     for (size_t i = 0; i < dynamic.size(); ++i)
     {
+        PairSearch::Prefetch(dynamic, i + 2);
         BoxCollider& a = *dynamic[i];
         if (debug)
             QueueOutline(a);
         // A shape code outside 1..4 selects no test against anything.
         const bool tested = IsValidShape(a.mCollisionShape);
         if (tested)
-            CollideDynamic(dynamic, static_cast<int>(i));
+            CollideDynamic(lists.mSearch, dynamic, static_cast<int>(i));
         if (debug)
             for (const BoxCollider* other : statics)
                 QueueOutline(*other);
         if (tested && !statics.empty())
-            CollideStatic(dynamic, statics, static_cast<int>(i));
+            CollideStatic(lists.mSearch, dynamic, statics, static_cast<int>(i));
     }
 }
 
-void CollisionSystem::CollideDynamic(const std::vector<BoxCollider*>& dynamic, int index)
+void CollisionSystem::CollideDynamic(PairSearch& search, const std::vector<BoxCollider*>& dynamic, int index)
 {
     BoxCollider& a = *dynamic[static_cast<size_t>(index)];
-    PairSearch::Candidates candidates = mSearch.DynamicCandidates(index, -1);
+    PairSearch::Candidates candidates = search.DynamicCandidates(index, -1);
     for (int k = 0; k < candidates.mCount; ++k)
     {
         const int j = candidates.mIndices[k];
-        if (!mSearch.MayTouchDynamic(index, j))
+        if (!search.MayTouchDynamic(index, j))
             continue;
         BoxCollider& b = *dynamic[static_cast<size_t>(j)];
         const ShapeTest test = SelectTest(a.mCollisionShape, b.mCollisionShape);
@@ -175,34 +171,34 @@ void CollisionSystem::CollideDynamic(const std::vector<BoxCollider*>& dynamic, i
             continue;
         // Colliders other than a and b may have moved with their objects: the rest of the list is searched
         // again, as it is when a has left the room its candidates were searched with.
-        bool others = mSearch.Moved(ownerA, index, j);
+        bool others = search.Moved(ownerA, index, j);
         if (ownerB != ownerA)
-            others |= mSearch.Moved(ownerB, j, index);
-        if (others || mSearch.Strayed(index, candidates.mOrigin))
+            others |= search.Moved(ownerB, j, index);
+        if (others || search.Strayed(index, candidates.mOrigin))
         {
-            candidates = mSearch.DynamicCandidates(index, j);
+            candidates = search.DynamicCandidates(index, j);
             k = -1;
         }
     }
 }
 
-void CollisionSystem::CollideStatic(const std::vector<BoxCollider*>& dynamic,
+void CollisionSystem::CollideStatic(PairSearch& search, const std::vector<BoxCollider*>& dynamic,
                                     const std::vector<BoxCollider*>& statics, int index)
 {
     BoxCollider& a = *dynamic[static_cast<size_t>(index)];
-    PairSearch::Candidates candidates = mSearch.StaticCandidates(index, -1);
+    PairSearch::Candidates candidates = search.StaticCandidates(index, -1);
     ColliderShape shapeOfA = a.GetShape();
     for (int k = 0; k < candidates.mCount; ++k)
     {
         const int s = candidates.mIndices[k];
-        if (!mSearch.MayTouchStatic(index, s))
+        if (!search.MayTouchStatic(index, s))
             continue;
         BoxCollider& other = *statics[static_cast<size_t>(s)];
         const ShapeTest test = SelectTest(a.mCollisionShape, other.mCollisionShape);
         if (test == nullptr)
             continue;
         Contact contact{};
-        if (!test(shapeOfA, mSearch.StaticShape(s), &contact))
+        if (!test(shapeOfA, search.StaticShape(s), &contact))
             continue;
         mEvents.emplace_back(&a, &other);
         if (a.ghost || other.ghost)
@@ -220,10 +216,10 @@ void CollisionSystem::CollideStatic(const std::vector<BoxCollider*>& dynamic,
         if (SamePlace(a.mOwner, before))
             continue;
         shapeOfA = a.GetShape();
-        mSearch.Moved(a.mOwner, index, -1);
-        if (mSearch.Strayed(index, candidates.mOrigin))
+        search.Moved(a.mOwner, index, -1);
+        if (search.Strayed(index, candidates.mOrigin))
         {
-            candidates = mSearch.StaticCandidates(index, s);
+            candidates = search.StaticCandidates(index, s);
             k = -1;
         }
     }

@@ -33,6 +33,8 @@ public:
     {
         std::vector<BoxCollider*> mDynamic;
         std::vector<BoxCollider*> mStatic;
+        // The pair search over this space's lists, kept from frame to frame.
+        PairSearch mSearch;
     };
 
     // Restitution 0.908: an approach speed e becomes a change of (1 + 0.908) e along the normal.
@@ -74,11 +76,10 @@ private:
     void CollideSpace(ColliderLists& lists);
     // One dynamic collider against every other dynamic one, then against the static ones, each in list
     // order; the search leaves out only pairs whose boxes are apart.
-    void CollideDynamic(const std::vector<BoxCollider*>& dynamic, int index);
-    void CollideStatic(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics,
-                       int index);
+    void CollideDynamic(PairSearch& search, const std::vector<BoxCollider*>& dynamic, int index);
+    void CollideStatic(PairSearch& search, const std::vector<BoxCollider*>& dynamic,
+                       const std::vector<BoxCollider*>& statics, int index);
     void DispatchEvents();
 
     ColliderCells mCells;
-    PairSearch mSearch;
 };

@@ -141,15 +141,19 @@ void ObjectTable::Reset(std::size_t count)
     std::size_t capacity = 16;
     while (capacity < 2 * count)
         capacity *= 2;
-    mKeys.assign(capacity, nullptr);
-    mFirst.assign(capacity, -1);
+    ++mStamp;
+    if (mSlots.size() != capacity || mStamp == 0)
+    {
+        mSlots.assign(capacity, Slot{});
+        mStamp = 1;
+    }
     mMask = capacity - 1;
 }
 
 std::size_t ObjectTable::Find(const GameObject* object) const
 {
     std::size_t i = Hash(object) & mMask;
-    while (mKeys[i] != nullptr && mKeys[i] != object)
+    while (Used(mSlots[i]) && mSlots[i].mKey != object)
         i = (i + 1) & mMask;
     return i;
 }
@@ -157,21 +161,18 @@ std::size_t ObjectTable::Find(const GameObject* object) const
 int ObjectTable::Insert(const GameObject* object)
 {
     const std::size_t i = Find(object);
-    mKeys[i] = object;
+    Slot& slot = mSlots[i];
+    if (!Used(slot))
+        slot = {object, mStamp, -1};
     return static_cast<int>(i);
 }
 
 int ObjectTable::First(const GameObject* object) const
 {
-    if (mKeys.empty() || object == nullptr)
+    if (mSlots.empty() || object == nullptr)
         return -1;
-    const std::size_t i = Find(object);
-    return mKeys[i] == object ? mFirst[i] : -1;
-}
-
-bool ObjectTable::Contains(const GameObject* object) const
-{
-    return !mKeys.empty() && object != nullptr && mKeys[Find(object)] == object;
+    const Slot& slot = mSlots[Find(object)];
+    return Used(slot) ? slot.mFirst : -1;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -208,6 +209,11 @@ inline bool ColliderGrid::Unchanged(const BoxCollider& collider, const Source& s
     return differ == 0;
 }
 
+bool ColliderGrid::SameAsBuilt(std::size_t index, const BoxCollider& collider) const
+{
+    return mbSourcesValid && index < mSources.size() && Unchanged(collider, mSources[index]);
+}
+
 void ColliderGrid::Refresh(const std::vector<BoxCollider*>& colliders)
 {
     const size_t n = colliders.size();
@@ -221,7 +227,13 @@ void ColliderGrid::Refresh(const std::vector<BoxCollider*>& colliders)
             __builtin_prefetch(&colliders[i + 4]->mOwner->mPosition);
         same = Unchanged(*colliders[i], mSources[i]);
     }
-    if (same)
+    Refresh(colliders, same);
+}
+
+void ColliderGrid::Refresh(const std::vector<BoxCollider*>& colliders, bool same)
+{
+    const size_t n = colliders.size();
+    if (same && mbSourcesValid && mSources.size() == n)
         return;
     Build(colliders, false);
     mSources.resize(n);
@@ -237,6 +249,7 @@ void ColliderGrid::Refresh(const std::vector<BoxCollider*>& colliders)
 void ColliderGrid::Build(const std::vector<BoxCollider*>& colliders, bool moving)
 {
     mbSourcesValid = false;
+    ++mGeneration;
     const size_t n = colliders.size();
     mX.resize(n);
     mY.resize(n);
@@ -244,8 +257,9 @@ void ColliderGrid::Build(const std::vector<BoxCollider*>& colliders, bool moving
     mHalfY.resize(n);
     mRadius.resize(n);
     mCell.resize(n);
+    mColumn.resize(n);
+    mRow.resize(n);
     mSlot.resize(n);
-    mStay.resize(n);
     mLoose.clear();
 
     float minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
@@ -253,6 +267,7 @@ void ColliderGrid::Build(const std::vector<BoxCollider*>& colliders, bool moving
     int filed = 0;
     for (size_t i = 0; i < n; ++i)
     {
+        PairSearch::Prefetch(colliders, i + 2);
         Box box;
         if (!BoxOf(*colliders[i], box))
         {
@@ -298,7 +313,7 @@ void ColliderGrid::Build(const std::vector<BoxCollider*>& colliders, bool moving
             mOriginX = minX;
             mOriginY = minY;
             mInvCell = 1.0f / cell;
-            mStick = moving ? 0.5f * cell : 0.0f;
+            mStick = moving ? std::min(0.5f * cell, extent / static_cast<float>(filed)) : 0.0f;
         }
     }
 
@@ -307,8 +322,22 @@ void ColliderGrid::Build(const std::vector<BoxCollider*>& colliders, bool moving
     mCellStart.assign(cells + 1, 0);
     mReachX = mReachY = 0.0f;
     // A collider keeps its slot while its centre stays within most of mStick around its cell; the rest of
-    // mStick, by which queries reach further, covers the rounding of these bounds.
+    // mStick, by which queries reach further, covers the rounding of these bounds. Border cells hold
+    // everything beyond the grid's edge.
     const float stay = 0.9f * mStick;
+    const auto bounds = [&](std::vector<float>& lo, std::vector<float>& hi, int count, float origin)
+    {
+        lo.resize(static_cast<size_t>(count));
+        hi.resize(static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k)
+        {
+            lo[static_cast<size_t>(k)] = k == 0 ? -kInfinity : origin + static_cast<float>(k) * cell - stay;
+            hi[static_cast<size_t>(k)] =
+                k == count - 1 ? kInfinity : origin + static_cast<float>(k + 1) * cell + stay;
+        }
+    };
+    bounds(mColumnLo, mColumnHi, mColumns, mOriginX);
+    bounds(mRowLo, mRowHi, mRows, mOriginY);
     for (size_t i = 0; i < n; ++i)
     {
         if (mCell[i] == kLeftOut)
@@ -321,17 +350,12 @@ void ColliderGrid::Build(const std::vector<BoxCollider*>& colliders, bool moving
         }
         const int column = Clamped(mX[i] - mOriginX, mInvCell, mColumns);
         const int row = Clamped(mY[i] - mOriginY, mInvCell, mRows);
+        mColumn[i] = column;
+        mRow[i] = row;
         mCell[i] = row * mColumns + column;
         ++mCellStart[static_cast<size_t>(mCell[i]) + 1];
         mReachX = std::max(mReachX, mHalfX[i]);
         mReachY = std::max(mReachY, mHalfY[i]);
-        // Border cells hold everything beyond the grid's edge.
-        Stay& bounds = mStay[i];
-        bounds.mLoX = column == 0 ? -kInfinity : mOriginX + static_cast<float>(column) * cell - stay;
-        bounds.mHiX =
-            column == mColumns - 1 ? kInfinity : mOriginX + static_cast<float>(column + 1) * cell + stay;
-        bounds.mLoY = row == 0 ? -kInfinity : mOriginY + static_cast<float>(row) * cell - stay;
-        bounds.mHiY = row == mRows - 1 ? kInfinity : mOriginY + static_cast<float>(row + 1) * cell + stay;
     }
     for (size_t c = 0; c < cells; ++c)
         mCellStart[c + 1] += mCellStart[c];
@@ -399,9 +423,10 @@ void ColliderGrid::Move(int index, float x, float y)
             mHalfX[index] = mHalfY[index] = mRadius[index] = kNaN;
         return;
     }
-    const Stay& bounds = mStay[static_cast<size_t>(index)];
-    if (!(x >= bounds.mLoX && x < bounds.mHiX && y >= bounds.mLoY && y < bounds.mHiY && Finite(x) &&
-          Finite(y)))
+    const size_t column = static_cast<size_t>(mColumn[index]);
+    const size_t row = static_cast<size_t>(mRow[index]);
+    if (!(x >= mColumnLo[column] && x < mColumnHi[column] && y >= mRowLo[row] && y < mRowHi[row] &&
+          Finite(x) && Finite(y)))
     {
         Loosen(index);
         if (!(Finite(x) && Finite(y)))
@@ -469,12 +494,49 @@ int ColliderGrid::Query(float x, float y, float hx, float hy, int after, int sel
 // ---------------------------------------------------------------------------------------------------------
 // PairSearch
 
-void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics)
+void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vector<BoxCollider*>& dynamic,
+                       std::vector<BoxCollider*>& statics)
+{
+    bool same = true;
+    for (const std::vector<IComp*>* cell : cells)
+    {
+        IComp* const* components = cell->data();
+        const size_t count = cell->size();
+        for (size_t k = 0; k < count; ++k)
+        {
+            // The colliders and their objects are scattered: ask for them a few steps ahead.
+            if (k + 8 < count)
+            {
+                const auto* ahead = static_cast<const BoxCollider*>(components[k + 8]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->mCollSize);
+                __builtin_prefetch(&ahead->mListKind);
+            }
+            if (k + 4 < count && components[k + 4]->mOwner != nullptr)
+                __builtin_prefetch(&components[k + 4]->mOwner->mPosition);
+            auto* collider = static_cast<BoxCollider*>(components[k]);
+            if (collider->mListKind == 1)
+            {
+                same = same && mStatic.SameAsBuilt(statics.size(), *collider);
+                statics.push_back(collider);
+            }
+            else
+                dynamic.push_back(collider);
+        }
+    }
+    mbStaticsUnchanged = same;
+}
+
+void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics,
+                       bool split)
 {
     mDynamicList = &dynamic;
     mStaticList = &statics;
     mDynamic.Build(dynamic, true);
-    mStatic.Refresh(statics);
+    if (split)
+        mStatic.Refresh(statics, mbStaticsUnchanged);
+    else
+        mStatic.Refresh(statics);
 
     // A static collider whose object the pass can move (it owns a dynamic collider or its body) changes
     // under the search.
@@ -504,6 +566,28 @@ void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vect
     }
     std::sort(mMovableStatics.begin(), mMovableStatics.end());
     mBuffer.resize(std::max(mDynamic.QueryCapacity(), mStatic.QueryCapacity() + mMovableStatics.size()));
+    mKept.resize(dynamic.size());
+    mKeptBefore.swap(mKeptNow);
+    mKeptNow.clear();
+}
+
+void PairSearch::Prefetch(const std::vector<BoxCollider*>& colliders, std::size_t index)
+{
+    if (index + 2 < colliders.size())
+    {
+        const BoxCollider* ahead = colliders[index + 2];
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(&ahead->mCollSize);
+        __builtin_prefetch(&ahead->mListKind);
+    }
+    if (index < colliders.size())
+    {
+        const BoxCollider* next = colliders[index];
+        if (next->mOwner != nullptr)
+            __builtin_prefetch(&next->mOwner->mPosition);
+        if (next->mRigidBody != nullptr)
+            __builtin_prefetch(&next->mRigidBody->mVelocity);
+    }
 }
 
 PairSearch::Origin PairSearch::OriginOf(int index) const
@@ -524,15 +608,43 @@ PairSearch::Candidates PairSearch::DynamicCandidates(int index, int after)
 
 PairSearch::Candidates PairSearch::StaticCandidates(int index, int after)
 {
+    // Kept by list index: whichever collider sits there now, when its box lies within the box searched then
+    // and the static colliders are those of then, the candidates are the same.
+    Kept& kept = mKept[static_cast<size_t>(index)];
+    if (after < 0 && kept.mGeneration == mStatic.Generation() && mDynamic.HalfX(index) <= kept.mHalfX &&
+        mDynamic.HalfY(index) <= kept.mHalfY && !Strayed(index, kept.mOrigin))
+    {
+        const int begin = static_cast<int>(mKeptNow.size());
+        mKeptNow.insert(mKeptNow.end(), mKeptBefore.begin() + kept.mBegin,
+                        mKeptBefore.begin() + kept.mBegin + kept.mCount);
+        kept.mBegin = begin;
+        return WithMovableStatics(kept.mOrigin, mKeptNow.data() + begin, kept.mCount, after);
+    }
     const Origin origin = OriginOf(index);
     int* out = mBuffer.data();
-    int count = mStatic.Query(origin.mX, origin.mY, mDynamic.HalfX(index) + origin.mSlack,
-                              mDynamic.HalfY(index) + origin.mSlack, after, -1, out);
-    if (mMovableStatics.empty())
+    const int count = mStatic.Query(origin.mX, origin.mY, mDynamic.HalfX(index) + origin.mSlack,
+                                    mDynamic.HalfY(index) + origin.mSlack, after, -1, out);
+    InsertionSort(out, count);
+    if (after < 0)
     {
-        InsertionSort(out, count);
-        return {origin, out, count};
+        kept = {mStatic.Generation(),
+                origin,
+                mDynamic.HalfX(index),
+                mDynamic.HalfY(index),
+                static_cast<int>(mKeptNow.size()),
+                count};
+        mKeptNow.insert(mKeptNow.end(), out, out + count);
     }
+    return WithMovableStatics(origin, out, count, after);
+}
+
+PairSearch::Candidates PairSearch::WithMovableStatics(const Origin& origin, int* found, int count, int after)
+{
+    if (mMovableStatics.empty())
+        return {origin, found, count};
+    int* out = mBuffer.data();
+    if (found != out)
+        std::copy(found, found + count, out);
     for (int s : mMovableStatics)
         if (s > after)
             out[count++] = s;

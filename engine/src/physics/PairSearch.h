@@ -15,26 +15,34 @@
 
 class BoxCollider;
 class GameObject;
+class IComp;
 
-// Open addressing from an object to the first of a list's colliders it owns.
+// Open addressing from an object to the first of a list's colliders it owns. Emptied by a new stamp rather
+// than by clearing, so a frame's reset costs nothing.
 class ObjectTable
 {
 public:
     void Reset(std::size_t count);
     // The object's slot, created with first index -1.
     int Insert(const GameObject* object);
-    int FirstAt(int slot) const { return mFirst[static_cast<std::size_t>(slot)]; }
-    void SetFirstAt(int slot, int first) { mFirst[static_cast<std::size_t>(slot)] = first; }
+    int FirstAt(int slot) const { return mSlots[static_cast<std::size_t>(slot)].mFirst; }
+    void SetFirstAt(int slot, int first) { mSlots[static_cast<std::size_t>(slot)].mFirst = first; }
     // The first index filed under the object, or -1.
     int First(const GameObject* object) const;
-    bool Contains(const GameObject* object) const;
 
 private:
+    struct Slot
+    {
+        const GameObject* mKey = nullptr;
+        unsigned mStamp = 0;
+        int mFirst = -1;
+    };
     std::size_t Find(const GameObject* object) const;
+    bool Used(const Slot& slot) const { return slot.mStamp == mStamp; }
 
-    std::vector<const GameObject*> mKeys;
-    std::vector<int> mFirst;
+    std::vector<Slot> mSlots;
     std::size_t mMask = 0;
+    unsigned mStamp = 0;
 };
 
 // The boxes of one list, filed by centre in a uniform grid about four colliders wide, the cells' boxes side
@@ -51,6 +59,12 @@ public:
     // the last build (static colliders seldom change from frame to frame), and then also keeps each
     // collider's shape for the tests.
     void Refresh(const std::vector<BoxCollider*>& colliders);
+    // The same, the caller having compared the colliders already; same: none differs from the last build.
+    void Refresh(const std::vector<BoxCollider*>& colliders, bool same);
+    // Counts the builds, so that what was found in one build can be told from what another would find.
+    unsigned Generation() const { return mGeneration; }
+    // Whether the collider at index is the one of the last build, unchanged.
+    bool SameAsBuilt(std::size_t index, const BoxCollider& collider) const;
     // The collider's centre changed: its box follows.
     void Move(int index, float x, float y);
     // Writes the indices above after, other than self, whose boxes may overlap the box (x, y, hx, hy) of
@@ -109,17 +123,15 @@ private:
 
     std::vector<Source> mSources;
     bool mbSourcesValid = false;
+    unsigned mGeneration = 0;
     std::vector<ColliderShape> mShapes;
     // Per collider, in list order.
     std::vector<float> mX, mY, mHalfX, mHalfY, mRadius;
-    // Per collider: its cell, or kLeftOut, or kLoose; its slot in the cells' stretches; and where its centre
-    // may go while it keeps the slot.
-    struct Stay
-    {
-        float mLoX, mHiX, mLoY, mHiY;
-    };
-    std::vector<int> mCell, mSlot;
-    std::vector<Stay> mStay;
+    // Per collider: its cell, or kLeftOut, or kLoose; the cell's column and row; its slot in the cells'
+    // stretches.
+    std::vector<int> mCell, mColumn, mRow, mSlot;
+    // Per column and per row, where a centre may go while its collider keeps its slot there.
+    std::vector<float> mColumnLo, mColumnHi, mRowLo, mRowHi;
     // Per cell, where its stretch of slots begins; one more at the end.
     std::vector<int> mCellStart;
     // Per slot, in cell order: the collider and a copy of its box.
@@ -156,11 +168,22 @@ public:
         int mCount = 0;
     };
 
-    void Begin(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics);
+    // Appends the colliders of the cell vectors, in order, to the static list (list kind 1) or the dynamic
+    // one, comparing each static collider with the last build while it is at hand.
+    void Split(const std::vector<std::vector<IComp*>*>& cells, std::vector<BoxCollider*>& dynamic,
+               std::vector<BoxCollider*>& statics);
+    // For the lists of the last Split, or for any lists when split is false.
+    void Begin(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics,
+               bool split = false);
+    // Asks for what the pass reads of the collider at index, and of the one two further on: their objects
+    // are scattered in memory. Nothing past the end.
+    static void Prefetch(const std::vector<BoxCollider*>& colliders, std::size_t index);
     // The dynamic colliders above after, other than index, that the dynamic collider index may touch
     // while it stays within the origin's slack.
     Candidates DynamicCandidates(int index, int after);
-    // The same among the static colliders.
+    // The same among the static colliders. The first search of a frame (after -1) may reuse the last
+    // frame's, when the static colliders and the collider's box are what they were and it is still within
+    // the slack.
     Candidates StaticCandidates(int index, int after);
     // The dynamic collider moved further than the slack since its candidates were searched.
     bool Strayed(int index, const Origin& origin) const;
@@ -175,6 +198,8 @@ public:
 
 private:
     Origin OriginOf(int index) const;
+    // Adds the movable static colliders above after to found candidates, in order.
+    Candidates WithMovableStatics(const Origin& origin, int* found, int count, int after);
 
     const std::vector<BoxCollider*>* mDynamicList = nullptr;
     const std::vector<BoxCollider*>* mStaticList = nullptr;
@@ -184,4 +209,18 @@ private:
     std::vector<int> mMovableStatics;
     std::vector<unsigned char> mbMovableStatic;
     std::vector<int> mBuffer;
+    bool mbStaticsUnchanged = false;
+
+    // Per dynamic collider, by list index: its static candidates of the last search from the start of its
+    // list, kept across frames.
+    struct Kept
+    {
+        unsigned mGeneration = 0;
+        Origin mOrigin;
+        float mHalfX = 0.0f, mHalfY = 0.0f;
+        int mBegin = 0, mCount = 0;
+    };
+    std::vector<Kept> mKept;
+    // The candidates kept: the last frame's and this frame's.
+    std::vector<int> mKeptBefore, mKeptNow;
 };

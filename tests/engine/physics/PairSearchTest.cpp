@@ -229,6 +229,13 @@ protected:
         return contacts;
     }
 
+    // The same change to an object of both copies, as gameplay or the editor might make between frames.
+    template <typename Change> void Edit(size_t index, Change change)
+    {
+        change(*mSearched[index]);
+        change(*mPlain[index]);
+    }
+
     std::vector<std::unique_ptr<GameObject>> mSearched;
     std::vector<std::unique_ptr<GameObject>> mPlain;
     std::map<const BoxCollider*, int> mNumbers;
@@ -282,6 +289,47 @@ TEST_F(PairSearchTest, CrowdedSceneMatchesThePlainLoopFrameByFrame)
 {
     MakeScene(Crowd(11, 900));
     EXPECT_GT(RunAndCompare(12), 3000u) << "the scene should be crowded";
+}
+
+// The search keeps what it found from frame to frame while the static colliders stay as they were; every
+// kind of change to them between frames is seen in the next pass.
+TEST_F(PairSearchTest, ChangesBetweenFramesMatchThePlainLoop)
+{
+    std::vector<Shape> shapes = Crowd(23, 500);
+    MakeScene(shapes);
+    RunAndCompare(3);
+    std::vector<size_t> statics;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (!shapes[i].mbBody)
+            statics.push_back(i);
+    ASSERT_GT(statics.size(), 20u);
+    const auto relocate = [](GameObject& object, const Vec2& to)
+    {
+        object.GetSpace()->RemoveFromGrid(&object);
+        object.mPosition = to;
+        object.GetSpace()->AddToGrid(&object, Space::CellOf(to));
+    };
+    // A static one put where a body is, one grown, one turned, one's shape changed, one's offset changed,
+    // and one taken out of the grid.
+    Edit(statics[0], [&](GameObject& object) { relocate(object, mPlain[1]->mPosition); });
+    Edit(statics[1], [](GameObject& object) { object.GetComponent<BoxCollider>()->mCollSize *= 3.0f; });
+    Edit(statics[2], [](GameObject& object) { object.mRotation += 0.7f; });
+    Edit(statics[3], [](GameObject& object) { object.GetComponent<BoxCollider>()->mCollisionShape = 2; });
+    Edit(statics[4],
+         [](GameObject& object) {
+             object.GetComponent<BoxCollider>()->mOffset = {40.0f, -30.0f};
+         });
+    Edit(statics[5], [](GameObject& object) { object.GetSpace()->RemoveFromGrid(&object); });
+    RunAndCompare(3);
+    // A body teleported and others grown in place: their kept candidates no longer cover them.
+    std::vector<size_t> bodies;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].mbBody)
+            bodies.push_back(i);
+    Edit(bodies[0], [](GameObject& object) { object.mPosition += Vec2{300.0f, 0.0f}; });
+    for (size_t k = 1; k < bodies.size(); k += 4)
+        Edit(bodies[k], [](GameObject& object) { object.GetComponent<BoxCollider>()->mCollSize *= 3.0f; });
+    RunAndCompare(3);
 }
 
 // Numbers the search cannot order by place: colliders centred at NaN (a static one and a moving one), one
