@@ -497,7 +497,10 @@ int ColliderGrid::Query(float x, float y, float hx, float hy, int after, int sel
 void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vector<BoxCollider*>& dynamic,
                        std::vector<BoxCollider*>& statics)
 {
-    bool same = true;
+    // Compared with the last build while at hand; once one differs the rest need no comparing.
+    bool same = mStatic.HasSources() && statics.empty();
+    const ColliderGrid::Source* sources = mStatic.Sources();
+    const size_t sourceCount = mStatic.SourceCount();
     for (const std::vector<IComp*>* cell : cells)
     {
         IComp* const* components = cell->data();
@@ -517,14 +520,15 @@ void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vect
             auto* collider = static_cast<BoxCollider*>(components[k]);
             if (collider->mListKind == 1)
             {
-                same = same && mStatic.SameAsBuilt(statics.size(), *collider);
+                const size_t index = statics.size();
+                same = same && index < sourceCount && ColliderGrid::Unchanged(*collider, sources[index]);
                 statics.push_back(collider);
             }
             else
                 dynamic.push_back(collider);
         }
     }
-    mbStaticsUnchanged = same;
+    mbStaticsUnchanged = same && statics.size() == sourceCount;
 }
 
 void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics,
@@ -658,19 +662,6 @@ bool PairSearch::Strayed(int index, const Origin& origin) const
     // NaN strays too: a box of wild numbers is searched against everything.
     return !(std::abs(mDynamic.X(index) - origin.mX) <= origin.mSlack &&
              std::abs(mDynamic.Y(index) - origin.mY) <= origin.mSlack);
-}
-
-bool PairSearch::MayTouchDynamic(int index, int other) const
-{
-    return mDynamic.MayTouch(other, mDynamic.X(index), mDynamic.Y(index), mDynamic.HalfX(index),
-                             mDynamic.HalfY(index), mDynamic.Radius(index));
-}
-
-bool PairSearch::MayTouchStatic(int index, int other) const
-{
-    return mbMovableStatic[static_cast<size_t>(other)] ||
-           mStatic.MayTouch(other, mDynamic.X(index), mDynamic.Y(index), mDynamic.HalfX(index),
-                            mDynamic.HalfY(index), mDynamic.Radius(index));
 }
 
 ColliderShape PairSearch::StaticShape(int index) const

@@ -65,6 +65,20 @@ public:
     unsigned Generation() const { return mGeneration; }
     // Whether the collider at index is the one of the last build, unchanged.
     bool SameAsBuilt(std::size_t index, const BoxCollider& collider) const;
+
+    // What a collider's box is made of, as read at the last build, bit for bit: a NaN that stays a NaN
+    // needs no rebuild, and a changed sign of zero does.
+    struct Source
+    {
+        const BoxCollider* mCollider;
+        const GameObject* mOwner;
+        std::uint32_t mBits[7];
+        int mShape;
+    };
+    static bool Unchanged(const BoxCollider& collider, const Source& source);
+    bool HasSources() const { return mbSourcesValid; }
+    const Source* Sources() const { return mSources.data(); }
+    std::size_t SourceCount() const { return mbSourcesValid ? mSources.size() : 0; }
     // The collider's centre changed: its box follows.
     void Move(int index, float x, float y);
     // Writes the indices above after, other than self, whose boxes may overlap the box (x, y, hx, hy) of
@@ -109,17 +123,7 @@ private:
     // Takes a collider out of its cell's stretch into the loose list.
     void Loosen(int index);
 
-    // What a collider's box is made of, as read at the last build, bit for bit: a NaN that stays a NaN
-    // needs no rebuild, and a changed sign of zero does.
-    struct Source
-    {
-        const BoxCollider* mCollider;
-        const GameObject* mOwner;
-        std::uint32_t mBits[7];
-        int mShape;
-    };
     static Source SourceOf(const BoxCollider& collider);
-    static bool Unchanged(const BoxCollider& collider, const Source& source);
 
     std::vector<Source> mSources;
     bool mbSourcesValid = false;
@@ -188,8 +192,17 @@ public:
     // The dynamic collider moved further than the slack since its candidates were searched.
     bool Strayed(int index, const Origin& origin) const;
     // Whether the dynamic collider may touch another dynamic or a static one where they are now.
-    bool MayTouchDynamic(int index, int other) const;
-    bool MayTouchStatic(int index, int other) const;
+    bool MayTouchDynamic(int index, int other) const
+    {
+        return mDynamic.MayTouch(other, mDynamic.X(index), mDynamic.Y(index), mDynamic.HalfX(index),
+                                 mDynamic.HalfY(index), mDynamic.Radius(index));
+    }
+    bool MayTouchStatic(int index, int other) const
+    {
+        return mbMovableStatic[static_cast<std::size_t>(other)] != 0 ||
+               mStatic.MayTouch(other, mDynamic.X(index), mDynamic.Y(index), mDynamic.HalfX(index),
+                                mDynamic.HalfY(index), mDynamic.Radius(index));
+    }
     // The static collider's shape for the tests: kept from the search's build unless the pass may move it.
     ColliderShape StaticShape(int index) const;
     // The object moved: the boxes of its dynamic colliders follow it. True when it owns one other than
