@@ -146,6 +146,8 @@ void CollisionSystem::CollideDynamic(PairSearch& search, const std::vector<BoxCo
 {
     BoxCollider& a = *dynamic[static_cast<size_t>(index)];
     PairSearch::Candidates candidates = search.DynamicCandidates(index, -1);
+    // a's shape changes only when the pass moves an object, after which it is read again.
+    ColliderShape shapeOfA = a.GetShape();
     for (int k = 0; k < candidates.mCount; ++k)
     {
         const int j = candidates.mIndices[k];
@@ -156,7 +158,7 @@ void CollisionSystem::CollideDynamic(PairSearch& search, const std::vector<BoxCo
         if (test == nullptr)
             continue;
         Contact contact{};
-        if (!test(a.GetShape(), b.GetShape(), &contact))
+        if (!test(shapeOfA, b.GetShape(), &contact))
             continue;
         mEvents.emplace_back(&a, &b);
         if (a.ghost || b.ghost || a.mRigidBody == nullptr || b.mRigidBody == nullptr)
@@ -169,6 +171,7 @@ void CollisionSystem::CollideDynamic(PairSearch& search, const std::vector<BoxCo
         SeparateBodies(*a.mRigidBody, *b.mRigidBody, contact);
         if (SamePlace(ownerA, beforeA) && SamePlace(ownerB, beforeB))
             continue;
+        shapeOfA = a.GetShape();
         // Colliders other than a and b may have moved with their objects: the rest of the list is searched
         // again, as it is when a has left the room its candidates were searched with.
         bool others = search.Moved(ownerA, index, j);
@@ -193,15 +196,16 @@ void CollisionSystem::CollideStatic(PairSearch& search, const std::vector<BoxCol
         const int s = candidates.mIndices[k];
         if (!search.MayTouchStatic(index, s))
             continue;
-        BoxCollider& other = *statics[static_cast<size_t>(s)];
-        const ShapeTest test = SelectTest(a.mCollisionShape, other.mCollisionShape);
+        // The static collider's own memory is not touched: the search keeps its shape and ghost flag.
+        const ColliderShape shapeOfS = search.StaticShape(s);
+        const ShapeTest test = SelectTest(a.mCollisionShape, static_cast<int>(shapeOfS.mShape));
         if (test == nullptr)
             continue;
         Contact contact{};
-        if (!test(shapeOfA, search.StaticShape(s), &contact))
+        if (!test(shapeOfA, shapeOfS, &contact))
             continue;
-        mEvents.emplace_back(&a, &other);
-        if (a.ghost || other.ghost)
+        mEvents.emplace_back(&a, statics[static_cast<size_t>(s)]);
+        if (a.ghost || search.StaticGhost(s))
             continue;
         if (a.mRigidBody != nullptr)
         {

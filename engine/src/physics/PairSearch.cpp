@@ -190,13 +190,15 @@ ColliderGrid::Source ColliderGrid::SourceOf(const BoxCollider& collider)
              std::bit_cast<std::uint32_t>(collider.mOffset.y),
              std::bit_cast<std::uint32_t>(collider.mCollSize.x),
              std::bit_cast<std::uint32_t>(collider.mCollSize.y)},
-            collider.mCollisionShape};
+            collider.mCollisionShape,
+            collider.ghost};
 }
 
 inline bool ColliderGrid::Unchanged(const BoxCollider& collider, const Source& source)
 {
     const GameObject* owner = collider.mOwner;
-    if (&collider != source.mCollider || owner != source.mOwner || collider.mCollisionShape != source.mShape)
+    if (&collider != source.mCollider || owner != source.mOwner ||
+        collider.mCollisionShape != source.mShape || collider.ghost != source.mbGhost)
         return false;
     std::uint32_t differ = (std::bit_cast<std::uint32_t>(collider.mOffset.x) ^ source.mBits[3]) |
                            (std::bit_cast<std::uint32_t>(collider.mOffset.y) ^ source.mBits[4]) |
@@ -313,7 +315,7 @@ void ColliderGrid::Build(const std::vector<BoxCollider*>& colliders, bool moving
             mOriginX = minX;
             mOriginY = minY;
             mInvCell = 1.0f / cell;
-            mStick = moving ? std::min(0.5f * cell, extent / static_cast<float>(filed)) : 0.0f;
+            mStick = moving ? std::min(0.5f * cell, 0.3f * extent / static_cast<float>(filed)) : 0.0f;
         }
     }
 
@@ -510,13 +512,17 @@ void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vect
             // The colliders and their objects are scattered: ask for them a few steps ahead.
             if (k + 8 < count)
             {
+                // The owner, size, offset, shape and list kind span two lines.
                 const auto* ahead = static_cast<const BoxCollider*>(components[k + 8]);
-                __builtin_prefetch(ahead);
                 __builtin_prefetch(&ahead->mCollSize);
                 __builtin_prefetch(&ahead->mListKind);
             }
             if (k + 4 < count && components[k + 4]->mOwner != nullptr)
-                __builtin_prefetch(&components[k + 4]->mOwner->mPosition);
+            {
+                const GameObject* owner = components[k + 4]->mOwner;
+                __builtin_prefetch(&owner->mPosition);
+                __builtin_prefetch(&owner->mRotation);
+            }
             auto* collider = static_cast<BoxCollider*>(components[k]);
             if (collider->mListKind == 1)
             {
@@ -580,7 +586,6 @@ void PairSearch::Prefetch(const std::vector<BoxCollider*>& colliders, std::size_
     if (index + 2 < colliders.size())
     {
         const BoxCollider* ahead = colliders[index + 2];
-        __builtin_prefetch(ahead);
         __builtin_prefetch(&ahead->mCollSize);
         __builtin_prefetch(&ahead->mListKind);
     }
@@ -588,21 +593,24 @@ void PairSearch::Prefetch(const std::vector<BoxCollider*>& colliders, std::size_
     {
         const BoxCollider* next = colliders[index];
         if (next->mOwner != nullptr)
+        {
             __builtin_prefetch(&next->mOwner->mPosition);
+            __builtin_prefetch(&next->mOwner->mRotation);
+        }
         if (next->mRigidBody != nullptr)
             __builtin_prefetch(&next->mRigidBody->mVelocity);
     }
 }
 
-PairSearch::Origin PairSearch::OriginOf(int index) const
+PairSearch::Origin PairSearch::OriginOf(int index, float share) const
 {
-    // A quarter of the collider's size: push-outs and separations move it by far less in one pass.
-    return {mDynamic.X(index), mDynamic.Y(index), 0.25f * (mDynamic.HalfX(index) + mDynamic.HalfY(index))};
+    return {mDynamic.X(index), mDynamic.Y(index), share * (mDynamic.HalfX(index) + mDynamic.HalfY(index))};
 }
 
 PairSearch::Candidates PairSearch::DynamicCandidates(int index, int after)
 {
-    const Origin origin = OriginOf(index);
+    // Separations move a collider by a fraction of its size; a small slack keeps the search tight.
+    const Origin origin = OriginOf(index, 0.1f);
     int* out = mBuffer.data();
     const int count = mDynamic.Query(origin.mX, origin.mY, mDynamic.HalfX(index) + origin.mSlack,
                                      mDynamic.HalfY(index) + origin.mSlack, after, index, out);
@@ -624,7 +632,9 @@ PairSearch::Candidates PairSearch::StaticCandidates(int index, int after)
         kept.mBegin = begin;
         return WithMovableStatics(kept.mOrigin, mKeptNow.data() + begin, kept.mCount, after);
     }
-    const Origin origin = OriginOf(index);
+    // A quarter of the size: push-outs move a collider by much less in a pass, and the candidates serve the
+    // following frames as long as it stays within that.
+    const Origin origin = OriginOf(index, 0.25f);
     int* out = mBuffer.data();
     const int count = mStatic.Query(origin.mX, origin.mY, mDynamic.HalfX(index) + origin.mSlack,
                                     mDynamic.HalfY(index) + origin.mSlack, after, -1, out);
@@ -662,6 +672,13 @@ bool PairSearch::Strayed(int index, const Origin& origin) const
     // NaN strays too: a box of wild numbers is searched against everything.
     return !(std::abs(mDynamic.X(index) - origin.mX) <= origin.mSlack &&
              std::abs(mDynamic.Y(index) - origin.mY) <= origin.mSlack);
+}
+
+bool PairSearch::StaticGhost(int index) const
+{
+    if (mbMovableStatic[static_cast<size_t>(index)])
+        return (*mStaticList)[static_cast<size_t>(index)]->ghost;
+    return mStatic.Ghost(index);
 }
 
 ColliderShape PairSearch::StaticShape(int index) const

@@ -74,6 +74,7 @@ public:
         const GameObject* mOwner;
         std::uint32_t mBits[7];
         int mShape;
+        bool mbGhost;
     };
     static bool Unchanged(const BoxCollider& collider, const Source& source);
     bool HasSources() const { return mbSourcesValid; }
@@ -103,8 +104,9 @@ public:
     float HalfX(int index) const { return mHalfX[index]; }
     float HalfY(int index) const { return mHalfY[index]; }
     float Radius(int index) const { return mRadius[index]; }
-    // The shape as of the last Refresh that built.
+    // The shape and the ghost flag as of the last Refresh that built.
     const ColliderShape& Shape(int index) const { return mShapes[static_cast<std::size_t>(index)]; }
+    bool Ghost(int index) const { return mSources[static_cast<std::size_t>(index)].mbGhost; }
     // The colliders of an object, first then next, -1 ending; hint is a collider that is likely the
     // object's, which saves the look-up when it is.
     int FirstOf(const GameObject* object) const { return mOwners.First(object); }
@@ -203,14 +205,17 @@ public:
                mStatic.MayTouch(other, mDynamic.X(index), mDynamic.Y(index), mDynamic.HalfX(index),
                                 mDynamic.HalfY(index), mDynamic.Radius(index));
     }
-    // The static collider's shape for the tests: kept from the search's build unless the pass may move it.
+    // The static collider's shape for the tests and its ghost flag: kept from the search's build unless the
+    // pass may move it.
     ColliderShape StaticShape(int index) const;
+    bool StaticGhost(int index) const;
     // The object moved: the boxes of its dynamic colliders follow it. True when it owns one other than
     // the dynamic colliders first and second. The object is most often first's owner.
     bool Moved(const GameObject* object, int first, int second);
 
 private:
-    Origin OriginOf(int index) const;
+    // Where the collider is, and a slack of share times its size.
+    Origin OriginOf(int index, float share) const;
     // Adds the movable static colliders above after to found candidates, in order.
     Candidates WithMovableStatics(const Origin& origin, int* found, int count, int after);
 

@@ -321,6 +321,10 @@ TEST_F(PairSearchTest, ChangesBetweenFramesMatchThePlainLoop)
          });
     Edit(statics[5], [](GameObject& object) { object.GetSpace()->RemoveFromGrid(&object); });
     RunAndCompare(3);
+    // Only ghost flags changed: solid ones become ghosts and ghosts solid.
+    for (size_t k = 6; k < statics.size(); ++k)
+        Edit(statics[k], [](GameObject& object) { object.GetComponent<BoxCollider>()->ghost ^= true; });
+    RunAndCompare(3);
     // A body teleported and others grown in place: their kept candidates no longer cover them.
     std::vector<size_t> bodies;
     for (size_t i = 0; i < shapes.size(); ++i)
