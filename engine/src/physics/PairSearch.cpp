@@ -178,18 +178,26 @@ int ObjectTable::First(const GameObject* object) const
 // ---------------------------------------------------------------------------------------------------------
 // ColliderGrid
 
+namespace
+{
+std::uint64_t Bits(const Vec2& v)
+{
+    static_assert(sizeof(Vec2) == sizeof(std::uint64_t), "a Vec2 is two floats");
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+} // namespace
+
 ColliderGrid::Source ColliderGrid::SourceOf(const BoxCollider& collider)
 {
     const GameObject* owner = collider.mOwner;
-    const Vec2 at = owner != nullptr ? owner->mPosition : Vec2{};
-    const float rotation = owner != nullptr ? owner->mRotation : 0.0f;
     return {&collider,
             owner,
-            {std::bit_cast<std::uint32_t>(at.x), std::bit_cast<std::uint32_t>(at.y),
-             std::bit_cast<std::uint32_t>(rotation), std::bit_cast<std::uint32_t>(collider.mOffset.x),
-             std::bit_cast<std::uint32_t>(collider.mOffset.y),
-             std::bit_cast<std::uint32_t>(collider.mCollSize.x),
-             std::bit_cast<std::uint32_t>(collider.mCollSize.y)},
+            owner != nullptr ? Bits(owner->mPosition) : 0,
+            owner != nullptr ? std::bit_cast<std::uint32_t>(owner->mRotation) : 0,
+            Bits(collider.mOffset),
+            Bits(collider.mCollSize),
             collider.mCollisionShape,
             collider.ghost};
 }
@@ -197,17 +205,15 @@ ColliderGrid::Source ColliderGrid::SourceOf(const BoxCollider& collider)
 inline bool ColliderGrid::Unchanged(const BoxCollider& collider, const Source& source)
 {
     const GameObject* owner = collider.mOwner;
-    if (&collider != source.mCollider || owner != source.mOwner ||
-        collider.mCollisionShape != source.mShape || collider.ghost != source.mbGhost)
+    if (&collider != source.mCollider || owner != source.mOwner)
         return false;
-    std::uint32_t differ = (std::bit_cast<std::uint32_t>(collider.mOffset.x) ^ source.mBits[3]) |
-                           (std::bit_cast<std::uint32_t>(collider.mOffset.y) ^ source.mBits[4]) |
-                           (std::bit_cast<std::uint32_t>(collider.mCollSize.x) ^ source.mBits[5]) |
-                           (std::bit_cast<std::uint32_t>(collider.mCollSize.y) ^ source.mBits[6]);
+    std::uint64_t differ = (Bits(collider.mOffset) ^ source.mOffset) |
+                           (Bits(collider.mCollSize) ^ source.mSize) |
+                           static_cast<std::uint32_t>(collider.mCollisionShape ^ source.mShape) |
+                           static_cast<std::uint64_t>(collider.ghost != source.mbGhost);
     if (owner != nullptr)
-        differ |= (std::bit_cast<std::uint32_t>(owner->mPosition.x) ^ source.mBits[0]) |
-                  (std::bit_cast<std::uint32_t>(owner->mPosition.y) ^ source.mBits[1]) |
-                  (std::bit_cast<std::uint32_t>(owner->mRotation) ^ source.mBits[2]);
+        differ |= (Bits(owner->mPosition) ^ source.mPosition) |
+                  (std::bit_cast<std::uint32_t>(owner->mRotation) ^ source.mRotation);
     return differ == 0;
 }
 

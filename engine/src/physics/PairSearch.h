@@ -72,7 +72,9 @@ public:
     {
         const BoxCollider* mCollider;
         const GameObject* mOwner;
-        std::uint32_t mBits[7];
+        std::uint64_t mPosition;
+        std::uint32_t mRotation;
+        std::uint64_t mOffset, mSize;
         int mShape;
         bool mbGhost;
     };
