@@ -97,8 +97,9 @@ public:
         const float dx = mX[index] - x;
         const float dy = mY[index] - y;
         const float reach = mRadius[index] + r;
-        return !(std::fabs(dx) > mHalfX[index] + hx) & !(std::fabs(dy) > mHalfY[index] + hy) &
-               !(dx * dx + dy * dy > reach * reach);
+        return (static_cast<int>(!(std::fabs(dx) > mHalfX[index] + hx)) &
+                static_cast<int>(!(std::fabs(dy) > mHalfY[index] + hy)) &
+                static_cast<int>(!(dx * dx + dy * dy > reach * reach))) != 0;
     }
 
     float X(int index) const { return mX[index]; }

@@ -55,11 +55,12 @@ bool ParticleLook::SameAs(const ParticleLook& other) const
 
 #define TARKEL_PARTICLE_FIELDS(X)                                                                            \
     X(mLife)                                                                                                 \
-    X(mAge) X(mVelXStart) X(mVelXEnd) X(mVelYStart) X(mVelYEnd) X(mDisplacementX) X(mDisplacementY)          \
-        X(mOffsetX) X(mOffsetY) X(mSpawnX) X(mSpawnY) X(mAngle) X(mRadius) X(mExplosionBoundX)               \
-            X(mExplosionBoundY) X(mExplosionVelStartX) X(mExplosionVelStartY) X(mExplosionVelEndX)           \
-                X(mExplosionVelEndY) X(mFlags) X(mLook) X(mDestination) X(mPerpendicularX)                   \
-                    X(mPerpendicularY) X(mDistortion) X(mDepthSource)
+    X(mAge)                                                                                                  \
+    X(mVelXStart) X(mVelXEnd) X(mVelYStart) X(mVelYEnd) X(mDisplacementX) X(mDisplacementY) X(mOffsetX)      \
+        X(mOffsetY) X(mSpawnX) X(mSpawnY) X(mAngle) X(mRadius) X(mExplosionBoundX) X(mExplosionBoundY)       \
+            X(mExplosionVelStartX) X(mExplosionVelStartY) X(mExplosionVelEndX) X(mExplosionVelEndY)          \
+                X(mFlags) X(mLook) X(mDestination) X(mPerpendicularX) X(mPerpendicularY) X(mDistortion)      \
+                    X(mDepthSource)
 
 void ParticleArrays::Resize(std::size_t slots)
 {
@@ -333,13 +334,6 @@ Int4 Flags4(const std::uint8_t* f, std::uint8_t bit)
 {
     const Int4 v{f[0], f[1], f[2], f[3]};
     return (v & bit) != 0;
-}
-
-// Two floats into a record's bytes.
-inline __attribute__((always_inline)) void Store2(unsigned char* to, Float4 v, int half)
-{
-    const float pair[2] = {v[2 * half], v[2 * half + 1]};
-    std::memcpy(to, pair, sizeof pair);
 }
 
 // Writes the first count GPU records from lanes: the place only where moves is set, colour and size
