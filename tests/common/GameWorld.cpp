@@ -78,8 +78,7 @@ void ResetGameState()
     gPlayerLungeSpeed = PlayerMovement::kLandLungeSpeed;
     GameClass& game = **GameClass::GetInstance();
     game.mbPlayerInWater = false;
-    game.mPlayer = nullptr;
-    game.mPlayerShadow = nullptr;
+    game.mPlayer = ObjectHandle{};
 }
 } // namespace
 
