@@ -19,11 +19,14 @@
 #include "hudlogic/HealthBar.h"
 #include "logiccomponents/DeathParticles.h"
 #include "logiccomponents/DestroyObjectTime.h"
+#include "logiccomponents/DestroyableObject.h"
 #include "logiccomponents/DissapearOvertime.h"
 #include "logiccomponents/DustRockLogic.h"
+#include "logiccomponents/EnemyLogic.h"
 #include "logiccomponents/Health.h"
 #include "logiccomponents/SFXMusicLogic.h"
 #include "logiccomponents/SFXPlayerLogic.h"
+#include "logiccomponents/TriggerLogic.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
@@ -54,7 +57,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<Actor>();           // 14
     factory.Register<AnimationChange>(); // 15
     factory.Register<ParticleSystem>();  // 16
-    // factory.Register<EnemyLogic>(); // 17
+    factory.Register<EnemyLogic>();      // 17
     factory.Register<PlayerInfo>();      // 18
     factory.Register<Grid::FloorGrid>(); // 19
     factory.Register<Health>();          // 20
@@ -69,9 +72,9 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<TextComp>();   // 29
     factory.Register<FaceSprite>(); // 30
     // factory.Register<InteractionComponent>(); // 31
-    // factory.Register<DestroyableObject>(); // 32
-    factory.Register<CameraJoint>(); // 33
-    // factory.Register<TriggerLogic>(); // 34
+    factory.Register<DestroyableObject>(); // 32
+    factory.Register<CameraJoint>();       // 33
+    factory.Register<TriggerLogic>();      // 34
     factory.Register<DestroyObjectTime>(); // 35
     // factory.Register<TornadoLogic>(); // 36
     // factory.Register<ClosedAreas>(); // 37

@@ -1,5 +1,6 @@
 #include "StateList.h"
 
+#include "logiccomponents/EnemyDirectionState.h"
 #include "playerlogic/PlayerIdleState.h"
 #include "playerlogic/PlayerRunState.h"
 #include "statemachine/StateManager.h"
@@ -16,7 +17,7 @@ void RegisterStateTypes()
     // StateManager::RegisterState<PlayerTackleState>(); // 6
     // StateManager::RegisterState<PlayerDeathState>(); // 7
     // StateManager::RegisterState<PlayerDamaged>(); // 8
-    // StateManager::RegisterState<EnemyDirectionState>(); // 9
+    StateManager::RegisterState<EnemyDirectionState>(); // 9
     // StateManager::RegisterState<GaltzagorriIddleState>(); // 10
     // StateManager::RegisterState<GaltzagorriRunState>(); // 11
     // StateManager::RegisterState<GaltzagorriAttackState>(); // 12
