@@ -1,11 +1,14 @@
 #include "ComponentList.h"
 
+#include "BackgroundMusicLogic.h"
 #include "CameraJoint.h"
+#include "ChangeBackMusicLogic.h"
 #include "Factory.h"
 #include "Paralax.h"
 #include "StateList.h"
 #include "audio/SoundEmitter.h"
 #include "audio/SoundListener.h"
+#include "galtxalogic/GaltzagorriLogic.h"
 #include "graphics/CameraComp.h"
 #include "graphics/FloorGrid.h"
 #include "graphics/GetOutlined.h"
@@ -24,6 +27,7 @@
 #include "logiccomponents/DustRockLogic.h"
 #include "logiccomponents/EnemyLogic.h"
 #include "logiccomponents/Health.h"
+#include "logiccomponents/ProjectileLogic.h"
 #include "logiccomponents/SFXMusicLogic.h"
 #include "logiccomponents/SFXPlayerLogic.h"
 #include "logiccomponents/TriggerLogic.h"
@@ -63,7 +67,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<Health>();          // 20
     factory.Register<DeathParticles>();  // 21
     // factory.Register<ExplosionLogic>(); // 22
-    // factory.Register<GaltzagorriLogic>(); // 23
+    factory.Register<GaltzagorriLogic>();      // 23
     factory.Register<PlayerAnimationChange>(); // 24
     factory.Register<HealthBar>();             // 25
     factory.Register<CompanionBar>();          // 26
@@ -79,8 +83,8 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<TornadoLogic>(); // 36
     // factory.Register<ClosedAreas>(); // 37
     // factory.Register<Teleport>(); // 38
-    factory.Register<Paralax>(); // 39
-    // factory.Register<ProjectileLogic>(); // 40
+    factory.Register<Paralax>();         // 39
+    factory.Register<ProjectileLogic>(); // 40
     // factory.Register<MenuBoxLogic>(); // 41
     // factory.Register<MenuCursorLogic>(); // 42
     // factory.Register<Checkpoint>(); // 43
@@ -89,9 +93,9 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<DoorComponent>(); // 46
     // factory.Register<ThunderLogic>(); // 47
     // factory.Register<LightningLogic>(); // 48
-    factory.Register<DissapearOvertime>(); // 49
-    // factory.Register<BackgroundMusicLogic>(); // 50
-    // factory.Register<ChangeBackMusicLogic>(); // 51
+    factory.Register<DissapearOvertime>();    // 49
+    factory.Register<BackgroundMusicLogic>(); // 50
+    factory.Register<ChangeBackMusicLogic>(); // 51
     // factory.Register<BreakableComp>(); // 52
     // factory.Register<Cheats>(); // 53
     // factory.Register<AudioBarLogic>(); // 54

@@ -1,5 +1,12 @@
 #include "StateList.h"
 
+#include "galtxalogic/GaltzagorriAttackState.h"
+#include "galtxalogic/GaltzagorriDeathState.h"
+#include "galtxalogic/GaltzagorriHammerHit.h"
+#include "galtxalogic/GaltzagorriHammerSpin.h"
+#include "galtxalogic/GaltzagorriIddleState.h"
+#include "galtxalogic/GaltzagorriRunState.h"
+#include "galtxalogic/GaltzagorriTackle.h"
 #include "logiccomponents/EnemyDirectionState.h"
 #include "playerlogic/PlayerIdleState.h"
 #include "playerlogic/PlayerRunState.h"
@@ -17,15 +24,15 @@ void RegisterStateTypes()
     // StateManager::RegisterState<PlayerTackleState>(); // 6
     // StateManager::RegisterState<PlayerDeathState>(); // 7
     // StateManager::RegisterState<PlayerDamaged>(); // 8
-    StateManager::RegisterState<EnemyDirectionState>(); // 9
-    // StateManager::RegisterState<GaltzagorriIddleState>(); // 10
-    // StateManager::RegisterState<GaltzagorriRunState>(); // 11
-    // StateManager::RegisterState<GaltzagorriAttackState>(); // 12
-    // StateManager::RegisterState<GaltzagorriDeathState>(); // 13
-    // StateManager::RegisterState<Galtzagorri_HammerHit>(); // 14
-    // StateManager::RegisterState<Galtzagorri_SuperHammerHit>(); // 15
-    // StateManager::RegisterState<Galtzagorri_HammerSpin>(); // 16
-    // StateManager::RegisterState<Galtzagorri_Tackle>(); // 17
+    StateManager::RegisterState<EnemyDirectionState>();        // 9
+    StateManager::RegisterState<GaltzagorriIddleState>();      // 10
+    StateManager::RegisterState<GaltzagorriRunState>();        // 11
+    StateManager::RegisterState<GaltzagorriAttackState>();     // 12
+    StateManager::RegisterState<GaltzagorriDeathState>();      // 13
+    StateManager::RegisterState<Galtzagorri_HammerHit>();      // 14
+    StateManager::RegisterState<Galtzagorri_SuperHammerHit>(); // 15
+    StateManager::RegisterState<Galtzagorri_HammerSpin>();     // 16
+    StateManager::RegisterState<Galtzagorri_Tackle>();         // 17
     // StateManager::RegisterState<LamiaChaseState>(); // 18
     // StateManager::RegisterState<LamiaAttackState>(); // 19
     // StateManager::RegisterState<LamiaLeaveWaterState>(); // 20
