@@ -1,3 +1,4 @@
 #include "level/editor/EditorFlags.h"
 
 bool ColliderHandleMode = false;
+bool EditorHandleDragging = false;

@@ -5,3 +5,5 @@
 
 // The box collider's corner handles are active ("EDIT" in its inspector).
 extern bool ColliderHandleMode;
+// An inspector drags a handle of its own (camera joints, arena bounds, interaction destinations).
+extern bool EditorHandleDragging;

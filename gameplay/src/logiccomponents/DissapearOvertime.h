@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ILogic.h"
+
+class Sprite;
+
+// Removes its object after "mTotalTime" seconds, optionally fading the object's sprite out over that time,
+// and optionally waiting "timer_before_fade" seconds before the clock starts.
+class DissapearOvertime : public TComp<DissapearOvertime, ILogic>
+{
+public:
+    void Initialize() override;
+    void Update() override;
+    bool Edit() override;
+    // Each of the four keys is read only when present.
+    void FromJson(const nlohmann::json& record) override;
+    void ToJson(nlohmann::json& record) override;
+    void CopyFrom(IComp* other) override;
+    bool Equals(IComp* other) override;
+
+    float mTotalTime = 0.0f;
+    float mTime = 0.0f;
+    float mWaitTime = 0.0f;
+    float timer_before_fade = 0.0f;
+    bool mbFadeOut = false;
+    bool fade_after_time = false;
+    Sprite* mSprite = nullptr;
+};
