@@ -8,6 +8,7 @@
 #include "StateList.h"
 #include "audio/SoundEmitter.h"
 #include "audio/SoundListener.h"
+#include "companion/CompanionStates.h"
 #include "galtxalogic/GaltzagorriLogic.h"
 #include "graphics/CameraComp.h"
 #include "graphics/FloorGrid.h"
@@ -34,6 +35,7 @@
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
+#include "playerlogic/HitBoxes.h"
 #include "playerlogic/HitEffects.h"
 #include "playerlogic/PlayerAnimationChange.h"
 #include "playerlogic/PlayerInfo.h"
@@ -56,22 +58,22 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<SpineAnimation>(); // 9
     // factory.Register<GaltzagorriSpawner>(); // 10
     // factory.Register<BackgroundCamSync>(); // 11
-    factory.Register<SoundEmitter>();    // 12
-    factory.Register<SoundListener>();   // 13
-    factory.Register<Actor>();           // 14
-    factory.Register<AnimationChange>(); // 15
-    factory.Register<ParticleSystem>();  // 16
-    factory.Register<EnemyLogic>();      // 17
-    factory.Register<PlayerInfo>();      // 18
-    factory.Register<Grid::FloorGrid>(); // 19
-    factory.Register<Health>();          // 20
-    factory.Register<DeathParticles>();  // 21
-    // factory.Register<ExplosionLogic>(); // 22
+    factory.Register<SoundEmitter>();          // 12
+    factory.Register<SoundListener>();         // 13
+    factory.Register<Actor>();                 // 14
+    factory.Register<AnimationChange>();       // 15
+    factory.Register<ParticleSystem>();        // 16
+    factory.Register<EnemyLogic>();            // 17
+    factory.Register<PlayerInfo>();            // 18
+    factory.Register<Grid::FloorGrid>();       // 19
+    factory.Register<Health>();                // 20
+    factory.Register<DeathParticles>();        // 21
+    factory.Register<ExplosionLogic>();        // 22
     factory.Register<GaltzagorriLogic>();      // 23
     factory.Register<PlayerAnimationChange>(); // 24
     factory.Register<HealthBar>();             // 25
     factory.Register<CompanionBar>();          // 26
-    // factory.Register<TackleLogic>(); // 27
+    factory.Register<TackleLogic>();           // 27
     // factory.Register<TitleScreenLogic>(); // 28
     factory.Register<TextComp>();   // 29
     factory.Register<FaceSprite>(); // 30
@@ -80,7 +82,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<CameraJoint>();       // 33
     factory.Register<TriggerLogic>();      // 34
     factory.Register<DestroyObjectTime>(); // 35
-    // factory.Register<TornadoLogic>(); // 36
+    factory.Register<TornadoLogic>();      // 36
     // factory.Register<ClosedAreas>(); // 37
     // factory.Register<Teleport>(); // 38
     factory.Register<Paralax>();         // 39
@@ -89,7 +91,7 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<MenuCursorLogic>(); // 42
     // factory.Register<Checkpoint>(); // 43
     // factory.Register<DetectWater>(); // 44
-    // factory.Register<SuperHit>(); // 45
+    factory.Register<SuperHit>(); // 45
     // factory.Register<DoorComponent>(); // 46
     // factory.Register<ThunderLogic>(); // 47
     // factory.Register<LightningLogic>(); // 48
