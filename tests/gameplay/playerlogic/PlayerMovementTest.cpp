@@ -52,7 +52,7 @@ protected:
         if (resumeHasBox)
         {
             auto* box = new MenuBoxLogic();
-            box->mOuterObject = outline;
+            box->mOuterObject = outline->GetHandle();
             resume->AddComponent(box);
         }
         return logic;
@@ -261,7 +261,7 @@ TEST_F(BareHeroTest, AHeroWithoutItsHudObjectsIsReportedAndStillMoves)
 {
     GameObject* hero = Load(HeroRecord());
     StartLevel();
-    for (const char* expression : {"mCombatText != nullptr", "mControllerBackground != nullptr"})
+    for (const char* expression : {"CombatText() != nullptr", "ControllerBackground() != nullptr"})
         EXPECT_TRUE(std::any_of(Asserts().begin(), Asserts().end(),
                                 [&](const std::string& t)
                                 { return t.find(expression) != std::string::npos; }))
