@@ -174,7 +174,7 @@ bool TextComp::Edit()
     if (header != HeaderState::Open)
     {
         ImGui::PopID();
-        return header == HeaderState::Removed;
+        return header == HeaderState::RemoveRequested;
     }
     bool changed = false;
     ImGui::Checkbox("Visible", &mbTextVisible);
