@@ -8,7 +8,8 @@
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libglew-dev libfreetype-dev \
             nlohmann-json3-dev libimgui-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth libgl1-mesa-dri x11-utils clang libclang-rt-14-dev libfuzzer-14-dev
+            xvfb xauth libgl1-mesa-dri x11-utils libx11-dev xdotool imagemagick clang libclang-rt-14-dev \
+            libfuzzer-14-dev
 JOBS     := $(shell nproc)
 BUILD    := build
 ASAN     := build-asan

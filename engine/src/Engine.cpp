@@ -198,6 +198,9 @@ bool Init(Window& window)
 
 void LoadingScreenFrame(const std::string& levelName)
 {
+    // The editor opens the level the configuration names once its one loading frame is drawn; the game
+    // shows the loading screen until loading ends.
+    const std::string startLevel = CurrentLevelName;
     CurrentLevelName = levelName;
     GameStateManager& states = **GameStateManager::GetInstance();
     if (states.mCurrent == LEVEL_QUIT)
@@ -221,6 +224,8 @@ void LoadingScreenFrame(const std::string& levelName)
     level->Free();
     EventHub::Get().Clear();
     level->Unload();
+    if (EDITOR && states.mCurrent == LEVEL_EDITOR)
+        CurrentLevelName = startLevel;
 }
 
 void BeginLevel()

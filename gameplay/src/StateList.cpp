@@ -1,13 +1,15 @@
 #include "StateList.h"
 
+#include "playerlogic/PlayerIdleState.h"
+#include "playerlogic/PlayerRunState.h"
 #include "statemachine/StateManager.h"
 
 // The state classes, in the order of the editor's state list. A class joins by turning its commented row
 // into code in place, with its header included above; the order of the rows never changes.
 void RegisterStateTypes()
 {
-    // StateManager::RegisterState<PlayerIdleState>(); // 1
-    // StateManager::RegisterState<PlayerRunState>(); // 2
+    StateManager::RegisterState<PlayerIdleState>(); // 1
+    StateManager::RegisterState<PlayerRunState>();  // 2
     // StateManager::RegisterState<PlayerHammerHitState>(); // 3
     // StateManager::RegisterState<PlayerSuperHammerHitState>(); // 4
     // StateManager::RegisterState<PlayerHammerSpinState>(); // 5

@@ -16,7 +16,6 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-bool FloorGridPaintMode = false;
 char FloorGridTextureFilter[30] = "";
 
 namespace Grid

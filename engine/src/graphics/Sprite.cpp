@@ -14,8 +14,6 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
-bool AutoScaleOnTextureChange = true;
-
 namespace
 {
 // One filter text shared by every sprite inspector and both texture lists.

@@ -1,8 +1,8 @@
 #include "physics/BoxCollider.h"
 
+#include "EditorFlags.h"
 #include "GameObject.h"
 #include "InputHandler.h"
-#include "level/editor/EditorFlags.h"
 #include "physics/PhysicsDebugDraw.h"
 #include "physics/RigidBody.h"
 #include "physics/ShapeTests.h"

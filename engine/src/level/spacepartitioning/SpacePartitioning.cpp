@@ -69,7 +69,13 @@ SpacePartitioning::~SpacePartitioning()
 
 std::string SpacePartitioning::GridFolder(const std::string& level, const std::string& space)
 {
-    return "../Resources/CurrentGame/Grids/" + level + "/" + space;
+    return GridRoot() + level + "/" + space;
+}
+
+std::string& SpacePartitioning::GridRoot()
+{
+    static std::string root = "../Resources/CurrentGame/Grids/";
+    return root;
 }
 
 void SpacePartitioning::CamerasFromJson(const nlohmann::json& cameras)

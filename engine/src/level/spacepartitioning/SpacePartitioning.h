@@ -43,8 +43,10 @@ public:
     // Drops everything kept for a space that is going away.
     void ForgetSpace(Space* space);
 
-    // "../Resources/CurrentGame/Grids/" + level + "/" + space: the folder of a space's cell files.
+    // GridRoot() + level + "/" + space: the folder of a space's cell files.
     static std::string GridFolder(const std::string& level, const std::string& space);
+    // "../Resources/CurrentGame/Grids/"; a level save points it at its stage while it writes the cells.
+    static std::string& GridRoot();
 
     std::map<Space*, std::vector<CameraComp*>> mCameras;
     std::map<Space*, std::vector<std::string>> mPending;

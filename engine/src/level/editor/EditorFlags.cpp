@@ -1,3 +1,0 @@
-#include "level/editor/EditorFlags.h"
-
-bool ColliderHandleMode = false;

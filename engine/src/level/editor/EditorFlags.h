@@ -1,7 +1,0 @@
-#pragma once
-
-// Editor modes that component inspectors switch on; the editor's gizmo leaves the mouse alone while one
-// is set.
-
-// The box collider's corner handles are active ("EDIT" in its inspector).
-extern bool ColliderHandleMode;
