@@ -61,9 +61,8 @@ void FightWorld::SetUp()
     for (const char* name : {"Galtzagorri", "galtzatrigger", "Emitter", "normalproj", "smartproj",
                              "debufproj", "bombproj", "childproj", "projectilerock", "ShadowGentila"})
         UseShippedArchetype(name);
-    // The landing dust without its skeleton, which these tests do not load.
-    WriteArchetype("RockFall", Object("RockFall", "MainArea", {0, 0},
-                                      nlohmann::json::array({{{"_type", "DustRockLogic"}}})));
+    // The landing dust as a bare marker that stays, so tests can count the landings.
+    WriteArchetype("RockFall", Object("RockFall", "MainArea", {0, 0}, nlohmann::json::array()));
     // What the hero looks up on the HUD.
     Load(HudRecords());
     mSeenCalls = mSounds->mCalls.size();
