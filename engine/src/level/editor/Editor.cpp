@@ -18,6 +18,7 @@
 #include "graphics/RenderProperties.h"
 #include "graphics/ScreenPass.h"
 #include "graphics/particles/ParticleManager.h"
+#include "graphics/text/TextManager.h"
 #include "level/GameStateManager.h"
 #include "level/editor/EditorGui.h"
 #include "level/editor/EditorObjects.h"
@@ -148,6 +149,9 @@ void Editor::Load()
     Grid::FloorGrid::sGizmoHandler = &GizmoFromFloorGrid;
     state.mbLevelChanged = false;
     LoadLevelObjects(CurrentLevelName);
+    // The dialogue texts' window belongs to the text manager, which outlives the editor.
+    if (TextManager* texts = *TextManager::GetInstance())
+        RegisterWindow("Dialogues", texts);
 }
 
 void Editor::LoadLevelObjects(const std::string& name)
