@@ -28,8 +28,8 @@
 namespace
 {
 constexpr float kTwoPi = 6.2831855f;
-const char* const kTagNames[] = {"Enemy",     "Player",   "Miscellaneous", "Hazard",    "GameObject",
-                                 "Pickable",  "Breakable", "Projectile",   "TextObject"};
+const char* const kTagNames[] = {"Enemy",    "Player",    "Miscellaneous", "Hazard",    "GameObject",
+                                 "Pickable", "Breakable", "Projectile",    "TextObject"};
 
 SpaceList* CurrentSpaces()
 {
@@ -103,7 +103,9 @@ bool Components(GameObject& object, std::vector<IComp*>& removals)
         IComp::sEditLog = nullptr;
         ImGui::Separator();
     }
-    // MERGE-I16M: remove requests
+    for (IComp* component : log.mRemoveRequests)
+        if (std::find(removals.begin(), removals.end(), component) == removals.end())
+            removals.push_back(component);
     return changed;
 }
 
@@ -111,7 +113,8 @@ bool RemoveRequested(GameObject& object, std::vector<IComp*>& removals)
 {
     bool removed = false;
     for (IComp* component : removals)
-        if (std::find(object.mComponents.begin(), object.mComponents.end(), component) != object.mComponents.end())
+        if (std::find(object.mComponents.begin(), object.mComponents.end(), component) !=
+            object.mComponents.end())
         {
             object.RemoveComponent(component);
             removed = true;
@@ -205,7 +208,8 @@ void Editor::DrawInspector()
                 {
                     ImGui::Bullet();
                     ImGui::PushID(space);
-                    if (ImGui::Selectable(space->mSpaceName.c_str(), space->mSpaceName == object->mSceneSpace))
+                    if (ImGui::Selectable(space->mSpaceName.c_str(),
+                                          space->mSpaceName == object->mSceneSpace))
                         moveTo = space;
                     ImGui::PopID();
                 }
@@ -241,7 +245,8 @@ void Editor::DrawInspector()
         Space* space = object->GetSpace();
         if (space == nullptr)
         {
-            std::cerr << "Nothing cloned: the level has no space \"" << object->mSceneSpace << "\"" << std::endl;
+            std::cerr << "Nothing cloned: the level has no space \"" << object->mSceneSpace << "\""
+                      << std::endl;
             return;
         }
         GameObject* copy = object->Clone();

@@ -6,6 +6,7 @@
 #include "common/EditorFixture.h"
 #include "common/TestComponents.h"
 #include "graphics/Camera.h"
+#include "level/GameStateManager.h"
 #include "level/Region.h"
 #include "level/editor/DrawOrder.h"
 #include "level/editor/Editor.h"
@@ -112,7 +113,7 @@ TEST_F(EditorWindowsTest, TypedNamesThatWouldLeaveTheirFolderAreRefusedWithAMess
     ResourceWindow& resources = ResourceWindow::Get();
     ASSERT_TRUE(resources.Open());
     const size_t spaces = (*GameClass::GetInstance())->mSpaces->mSpaces.size();
-    for (const std::string name :
+    for (const std::string& name :
          {std::string(), std::string("/etc"), std::string("a/b"), std::string("a\\b"), std::string(".."),
           std::string("up..x"), std::string("c:x"), std::string("tab\tname"), std::string("nl\nname")})
     {
@@ -133,13 +134,14 @@ TEST_F(EditorWindowsTest, TypedNamesThatWouldLeaveTheirFolderAreRefusedWithAMess
         EXPECT_FALSE(a->mbArchetypeInstance);
     }
     // Resource paths may name subfolders, but never leave the resources folder.
-    for (const std::string path : {std::string("/etc/passwd"), std::string("../Resources/Textures/a.png"),
-                                   std::string("Textures//..//..//x"), std::string("Textures\\a.png"),
-                                   std::string("c:/Textures/a.png"), std::string("Textures//a\x01.png")})
+    for (const std::string& path : {std::string("/etc/passwd"), std::string("../Resources/Textures/a.png"),
+                                    std::string("Textures//..//..//x"), std::string("Textures\\a.png"),
+                                    std::string("c:/Textures/a.png"), std::string("Textures//a\x01.png")})
     {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(resources.Add(path)) << path;
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("Refused resource name"), std::string::npos) << path;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Refused resource name"), std::string::npos)
+            << path;
     }
     EXPECT_TRUE(resources.Lines().empty());
     EXPECT_FALSE(Exists("Archetypes/.json"));
@@ -175,7 +177,7 @@ TEST_F(EditorWindowsTest, NewLevelRenamesTheLevelOnlyOnCreateAndNeverOverAnother
     EXPECT_EQ(nlohmann::json::parse(Read("Levels/Other.json")), nlohmann::json::object());
     const nlohmann::json level = nlohmann::json::parse(Read("Levels/Fresh.json"));
     ASSERT_EQ(level["Spaces"].size(), 2u);
-    EXPECT_EQ(level["Spaces"][1]["mSpaceName"], "Back");
+    EXPECT_EQ(level["Spaces"][1]["space_name_"], "Back");
 }
 
 TEST_F(EditorWindowsTest, InspectorChangesAreOneUndoStepEachAndUndoneWhole)
