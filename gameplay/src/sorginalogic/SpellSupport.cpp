@@ -1,0 +1,89 @@
+#include "sorginalogic/SpellSupport.h"
+
+#include "GameClass.h"
+#include "GameObject.h"
+#include "graphics/spinecomp/SpineAnimation.h"
+#include "logiccomponents/SFXMusicLogic.h"
+#include "logiccomponents/changeanimationscomponent/AnimationChange.h"
+#include "platform/skeleton/AnimationState.h"
+#include "statemachine/Actor.h"
+#include "statemachine/StateMachine.h"
+
+#include <cmath>
+#include <cstdlib>
+
+GameObject* StateOwner(const State& state)
+{
+    return state.mActor != nullptr ? state.mActor->GetOwner() : nullptr;
+}
+
+void NameState(State& state, const char* name)
+{
+    if (state.mMachine == nullptr)
+        return;
+    if (State* next = state.mMachine->FindState(name))
+        state.mMachine->mNext = next;
+}
+
+float TrackEnd(const SpineAnimation* skeleton)
+{
+    if (skeleton == nullptr || skeleton->mAnimationState == nullptr)
+        return 0.0f;
+    const skel::TrackEntry* entry = skeleton->mAnimationState->GetCurrent();
+    return entry != nullptr ? entry->mAnimationEnd : 0.0f;
+}
+
+float PlayExact(AnimationChange* animation, SpineAnimation* skeleton, const char* name)
+{
+    if (animation != nullptr)
+        animation->ChangeAnimation(name, true);
+    return TrackEnd(skeleton);
+}
+
+void PlaceObject(GameObject& object, const Vec2& position)
+{
+    object.UpdateCell(object.mPosition, position);
+    object.mPosition = position;
+}
+
+GameObject* SpawnAt(const char* archetype, const Vec2& position)
+{
+    GameObject* object = CreateFromArchetype(archetype);
+    if (object != nullptr)
+        PlaceObject(*object, position);
+    return object;
+}
+
+void SoundFollowing(const char* cue, GameObject* target)
+{
+    if (target == nullptr)
+        return;
+    GameObject* sound = SpawnAt(cue, target->mPosition);
+    if (SFXMusicLogic* logic = sound != nullptr ? sound->GetComponent<SFXMusicLogic>() : nullptr)
+        logic->Follow(target);
+}
+
+void SoundAt(const char* cue, const Vec2& position)
+{
+    GameObject* sound = SpawnAt(cue, position);
+    if (SFXMusicLogic* logic = sound != nullptr ? sound->GetComponent<SFXMusicLogic>() : nullptr)
+        logic->PlaceAt(position);
+}
+
+Vec2 UnitOrZero(const Vec2& v)
+{
+    const float length = v.Length();
+    return length > 0.0f ? v / length : Vec2();
+}
+
+Vec2 PointAround(const Vec2& centre, int radius, int angle)
+{
+    const double a = static_cast<double>(angle);
+    return centre + Vec2(static_cast<float>(radius * std::cos(a)), static_cast<float>(radius * std::sin(a)));
+}
+
+int DrawBelow(int range)
+{
+    const int magnitude = std::abs(range);
+    return magnitude > 0 ? std::rand() % magnitude : 0;
+}
