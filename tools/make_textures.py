@@ -939,13 +939,19 @@ def menus():
     out("Menu/Box.png", menu_box(), "plain menu box: the entry's text is drawn over it")
     for name, label, kind in MENU_ENTRIES:
         out("Menu/Box_%s.png" % name, menu_box(label, kind), "menu box \"%s\" labelled %s" % (name, label))
+    # Every menu box's outline object shows the button, and its text is drawn on it: black, the cream of the
+    # selected box and the dark red of a pressed one all read on a mid-tone plate.
+    plate = (172, 136, 92)
     c = Canvas(512, 128)
-    c.rrect([4, 4, 508, 124], (0, 0, 0), radius=30, alpha=0, outline=P["ui_gold"], width=6)
+    c.rrect([4, 4, 508, 124], plate, radius=30, outline=P["ui_gold"], width=6, top=shade(plate, 1.15),
+            bottom=shade(plate, 0.85))
     c.rrect([12, 12, 500, 116], (0, 0, 0), radius=24, alpha=0, outline=(255, 240, 190), width=2)
-    out("menu_button_regular.png", c.final(), "outline on the current menu box")
+    out("menu_button_regular.png", c.final(), "button behind every menu box's text (its outline object)")
+    pressed = (214, 172, 108)
     c = Canvas(512, 128)
-    c.rrect([4, 4, 508, 124], (255, 200, 90), radius=30, alpha=70, outline=(255, 150, 60), width=8)
-    out("menu_button_pressed.png", c.final(), "outline on a pressed menu box")
+    c.rrect([4, 4, 508, 124], pressed, radius=30, outline=(255, 150, 60), width=8, top=shade(pressed, 1.1),
+            bottom=shade(pressed, 0.9))
+    out("menu_button_pressed.png", c.final(), "button of a pressed menu box")
     for name, col in (("menu_audio_cursor.png", P["ui_gold"]), ("menu_audio_cursor_pressed.png", (255, 150, 60))):
         c = Canvas(64, 64)
         c.ellipse([6, 6, 58, 58], col, outline=INK, width=3, top=shade(col, 1.3), bottom=shade(col, 0.75))

@@ -44,10 +44,10 @@ void Call(const std::function<void()>& hook)
 
 // Hook points: each stands for the step its comment names, for a system that is not in the engine yet.
 
-// Grid cells that came into view.
-void UpdateSpacePartitioning()
+// Grid cells that came into view: read at once, or, in the frame loop, on the streaming worker.
+void UpdateSpacePartitioning(CellReading reading = CellReading::Now)
 {
-    (*SpacePartitioning::GetInstance())->Update();
+    (*SpacePartitioning::GetInstance())->Update(reading);
 }
 
 void InitializeSpaceObjects()
@@ -198,6 +198,9 @@ bool Init(Window& window)
 
 void LoadingScreenFrame(const std::string& levelName)
 {
+    // The editor opens the level the configuration names once its one loading frame is drawn; the game
+    // shows the loading screen until loading ends.
+    const std::string startLevel = CurrentLevelName;
     CurrentLevelName = levelName;
     GameStateManager& states = **GameStateManager::GetInstance();
     if (states.mCurrent == LEVEL_QUIT)
@@ -221,6 +224,8 @@ void LoadingScreenFrame(const std::string& levelName)
     level->Free();
     EventHub::Get().Clear();
     level->Unload();
+    if (EDITOR && states.mCurrent == LEVEL_EDITOR)
+        CurrentLevelName = startLevel;
 }
 
 void BeginLevel()
@@ -252,7 +257,7 @@ void RunFrame()
     time.mFrameStart = time.GetTime();
 
     (*InputHandler::GetInstance())->Update();
-    UpdateSpacePartitioning();
+    UpdateSpacePartitioning(CellReading::Streamed);
     if (game.mbEventsBlocked)
         states.PollQuit();
     else

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // The game systems that the frame loop drives, reached without the engine including a gameplay header: the
 // executable installs these before start-up (component types come through Factory::SetComponentRegistration).
@@ -18,6 +20,8 @@ struct GameHooks
     std::function<void()> mCameraLogicInitialize;
     std::function<void()> mCameraLogicUpdate;
     std::function<void()> mCameraLogicShutdown;
+    // The component type names the editor's "AddComponent" lists offer, in their order.
+    std::vector<std::string> mEditorComponentNames;
 };
 
 GameHooks& Hooks();

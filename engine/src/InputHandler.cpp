@@ -5,6 +5,7 @@
 #include "math/Mat4.h"
 
 #include <SDL.h>
+#include <cstring>
 
 namespace
 {
@@ -40,14 +41,21 @@ void InputHandler::Reset()
         mButtonCurrent[button] = mButtonPrevious[button] = false;
     mWheel = 0.0f;
     mbCapsLock = false;
+    mText[0] = '\0';
+    mTextLength = 0;
 }
 
 void InputHandler::Update()
 {
-    int x = 0;
-    int y = 0;
-    SDL_GetMouseState(&x, &y);
-    SetMousePosition(x, y);
+    // Without a window under the mouse (tests, or the mouse outside) the position is the last one the event
+    // pump saw.
+    if (SDL_GetMouseFocus() != nullptr)
+    {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        SetMousePosition(x, y);
+    }
     for (int i = 0; i < 3; ++i)
         mMousePrevious[i] = mMouseCurrent[i];
     for (int i = 0; i < kKeyCount; ++i)
@@ -55,6 +63,19 @@ void InputHandler::Update()
     for (int button : kTrackedButtons)
         mButtonPrevious[button] = mButtonCurrent[button];
     mWheel = 0.0f;
+    mText[0] = '\0';
+    mTextLength = 0;
+}
+
+void InputHandler::AddText(const char* utf8)
+{
+    if (utf8 == nullptr)
+        return;
+    const int length = static_cast<int>(std::strlen(utf8));
+    if (mTextLength + length >= kTextCapacity)
+        return;
+    std::memcpy(mText + mTextLength, utf8, static_cast<size_t>(length) + 1);
+    mTextLength += length;
 }
 
 void InputHandler::SetKey(SDL_Keycode code, bool pressed)

@@ -36,6 +36,8 @@ public:
     void SetControllerButton(const SDL_Event& event);
     // Window pixels (top-left origin, y down) -> the pixel and the centre-relative position.
     void SetMousePosition(int x, int y);
+    // Appends typed text (UTF-8, from the system's text input); what does not fit this frame is dropped.
+    void AddText(const char* utf8);
 
     bool IsKeyTriggered(int slot) const;
     bool IsKeyReleased(int slot) const;
@@ -66,4 +68,9 @@ public:
     int mMousePixelY = 0;
     float mWheel = 0.0f;
     bool mbCapsLock = false;
+    // The text typed this frame, zero-terminated; Update empties it. Only text input fills it, so keys
+    // such as Home, F1 or Shift never type a character.
+    static constexpr int kTextCapacity = 128;
+    char mText[kTextCapacity] = {};
+    int mTextLength = 0;
 };

@@ -1,157 +1,115 @@
 #include "CameraJoint.h"
 
 #include "CameraLogic.h"
+#include "EditorFlags.h"
 #include "GameClass.h"
 #include "GameLookup.h"
+#include "GameNames.h"
 #include "GameObject.h"
 #include "InputHandler.h"
 #include "graphics/CameraComp.h"
 #include "graphics/RenderManager.h"
-#include "level/editor/EditorFlags.h"
 #include "level/space/SpaceList.h"
 #include "level/spacepartitioning/SpacePartitioning.h"
-#include "serializer/JsonRead.h"
+#include "serializer/FieldTable.h"
 
 #include <algorithm>
-#include <imgui.h>
-#include <nlohmann/json.hpp>
 
 namespace
 {
 constexpr float kGrabRadius = 70.0f;
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-void ReadOptionalFloat(const nlohmann::json& record, const char* key, float& value)
+bool HasTwoPoints(const CameraJoint& joint)
 {
-    if (record.contains(key))
-        value = ReadFloat(record, key);
-}
-
-void ReadOptionalBool(const nlohmann::json& record, const char* key, bool& value)
-{
-    if (record.contains(key))
-        value = Member(record, key).get<bool>();
-}
-
-void ReadOptionalVec(const nlohmann::json& record, const char* key, Vec2& value)
-{
-    if (record.contains(key))
-        value.FromJson(Member(record, key));
+    return joint.multiple_joints;
 }
 } // namespace
 
+const IFieldTable* CameraJoint::GetFieldTable() const
+{
+    using F = Field<CameraJoint>;
+    static const FieldTable<CameraJoint> table{
+        F("range", &CameraJoint::range).Label("Range").Optional(),
+        F("scalar", &CameraJoint::scalar).Label("Scalar").Optional(),
+        F("move_speed", &CameraJoint::move_speed).Label("Move Speed").Optional().Drag(0.001f),
+        F("scale_speed", &CameraJoint::scale_speed).Label("Scale Speed").Optional().Drag(0.001f),
+        F("cinematic", &CameraJoint::cinematic).Label("Cinematic ").Optional(),
+        F("multiple_joints", &CameraJoint::multiple_joints).Label("Multiple joints").Optional(),
+        F("end_joint", &CameraJoint::end_joint).Label("Second joint").Optional().ShowIf(&HasTwoPoints),
+        F("init_joint", &CameraJoint::init_joint).Label("init joint").Optional().ShowIf(&HasTwoPoints),
+    };
+    return &table;
+}
+
 CameraJoint::~CameraJoint()
 {
-    if (mRegistered.mbOn)
-        if (CameraLogic* director = CameraLogic::Existing())
-            director->RemoveJoint(this);
+    Unlist();
+}
+
+CameraComp* CameraJoint::MainCamera() const
+{
+    return mMainCamera.Get<CameraComp>();
 }
 
 void CameraJoint::Initialize()
 {
     const SpaceList* spaces = (*GameClass::GetInstance())->mSpaces;
-    Space* main = spaces != nullptr ? spaces->GetSpace("MainArea") : nullptr;
-    mMainCamera = (*SpacePartitioning::GetInstance())->GetCamera(main);
-    mPlayer = FindLevelObject("player");
+    Space* main = spaces != nullptr ? spaces->GetSpace(GameNames::kMainArea) : nullptr;
+    const CameraComp* camera = (*SpacePartitioning::GetInstance())->GetCamera(main);
+    mMainCamera =
+        camera != nullptr && camera->GetOwner() != nullptr ? camera->GetOwner()->GetHandle() : ObjectHandle();
+    const GameObject* player = FindLevelObject("player");
+    mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
     const Vec2 position = mOwner != nullptr ? mOwner->mPosition : Vec2();
     if (end_joint == Vec2())
         end_joint = position;
     if (init_joint == Vec2())
         init_joint = position;
     mPoint = position;
-    if (!mRegistered.mbOn)
+    if (mUnshared.mListedAs.IsNull() && mOwner != nullptr)
     {
-        (*CameraLogic::GetInstance())->AddJoint(this);
-        mRegistered.mbOn = true;
+        mUnshared.mListedAs = mOwner->GetHandle();
+        (*CameraLogic::GetInstance())->AddJoint(mUnshared.mListedAs);
     }
+}
+
+void CameraJoint::Unlist()
+{
+    if (mUnshared.mListedAs.IsNull())
+        return;
+    if (CameraLogic* director = CameraLogic::Existing())
+        director->RemoveJoint(mUnshared.mListedAs);
+    mUnshared.mListedAs = ObjectHandle();
 }
 
 void CameraJoint::Update()
 {
-    if (!multiple_joints || mPlayer == nullptr)
+    const GameObject* player = mPlayer.Get();
+    if (!multiple_joints || player == nullptr)
     {
         if (mOwner != nullptr)
             mPoint = mOwner->mPosition;
         return;
     }
-    const Vec2 hero = mPlayer->mPosition;
+    const Vec2 hero = player->mPosition;
     mPoint = {std::clamp(hero.x, std::min(init_joint.x, end_joint.x), std::max(init_joint.x, end_joint.x)),
               std::clamp(hero.y, std::min(init_joint.y, end_joint.y), std::max(init_joint.y, end_joint.y))};
 }
 
 void CameraJoint::Shutdown()
 {
-    if (mRegistered.mbOn)
-        if (CameraLogic* director = CameraLogic::Existing())
-            director->RemoveJoint(this);
-    mRegistered.mbOn = false;
-}
-
-void CameraJoint::FromJson(const nlohmann::json& record)
-{
-    ReadOptionalVec(record, "end_joint", end_joint);
-    ReadOptionalVec(record, "init_joint", init_joint);
-    ReadOptionalFloat(record, "scale_speed", scale_speed);
-    ReadOptionalFloat(record, "move_speed", move_speed);
-    ReadOptionalFloat(record, "range", range);
-    ReadOptionalFloat(record, "scalar", scalar);
-    ReadOptionalBool(record, "multiple_joints", multiple_joints);
-    ReadOptionalBool(record, "cinematic", cinematic);
-}
-
-void CameraJoint::ToJson(nlohmann::json& record)
-{
-    WriteTypeTag(record);
-    end_joint.ToJson(record["end_joint"]);
-    init_joint.ToJson(record["init_joint"]);
-    record["scale_speed"] = static_cast<double>(scale_speed);
-    record["move_speed"] = static_cast<double>(move_speed);
-    record["range"] = static_cast<double>(range);
-    record["scalar"] = static_cast<double>(scalar);
-    record["multiple_joints"] = multiple_joints;
-    record["cinematic"] = cinematic;
-}
-
-void CameraJoint::CopyFrom(IComp* other)
-{
-    auto* source = dynamic_cast<CameraJoint*>(other);
-    if (source == nullptr || source == this)
-        return;
-    end_joint = source->end_joint;
-    init_joint = source->init_joint;
-    scale_speed = source->scale_speed;
-    move_speed = source->move_speed;
-    range = source->range;
-    scalar = source->scalar;
-    multiple_joints = source->multiple_joints;
-    cinematic = source->cinematic;
-}
-
-bool CameraJoint::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<CameraJoint*>(other);
-    return o != nullptr && o->end_joint == end_joint && o->init_joint == init_joint &&
-           o->scale_speed == scale_speed && o->move_speed == move_speed && o->range == range &&
-           o->scalar == scalar && o->multiple_joints == multiple_joints && o->cinematic == cinematic;
+    Unlist();
 }
 
 bool CameraJoint::Edit()
 {
     const HeaderState state = BeginEditHeader("CameraJoint");
     if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
-    bool changed = ImGui::InputFloat("Range", &range, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::InputFloat("Scalar", &scalar, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::InputFloat("Move Speed", &move_speed, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::InputFloat("Scale Speed", &scale_speed, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::Checkbox("Cinematic ", &cinematic);
-    changed |= ImGui::Checkbox("Multiple joints", &multiple_joints);
+        return state == HeaderState::RemoveRequested;
+    const bool changed = GetFieldTable()->Edit(*this, sEditLog);
     if (multiple_joints)
-    {
-        changed |= ImGui::InputFloat2("Second joint", &end_joint.x);
-        changed |= ImGui::InputFloat2("init joint", &init_joint.x);
         DragHandles();
-    }
     DrawHandles();
     EndEditHeader();
     return changed;
@@ -160,7 +118,8 @@ bool CameraJoint::Edit()
 void CameraJoint::DrawHandles()
 {
     RenderManager& render = **RenderManager::GetInstance();
-    const Vec2 view = mMainCamera != nullptr ? mMainCamera->mViewSize * scalar : Vec2();
+    const CameraComp* camera = MainCamera();
+    const Vec2 view = camera != nullptr ? camera->mViewSize * scalar : Vec2();
     if (!multiple_joints)
     {
         const Vec2 at = mOwner != nullptr ? mOwner->mPosition : Vec2();
@@ -183,7 +142,8 @@ void CameraJoint::DragHandles()
     const InputHandler& input = **InputHandler::GetInstance();
     const Vec2 mouse = input.GetMouseWorldPosition();
     const bool down = input.mMouseCurrent[0];
-    if (down && !input.mMousePrevious[0] && !mDragging.mbOn)
+    bool& dragging = mUnshared.mbDragging;
+    if (down && !input.mMousePrevious[0] && !dragging)
     {
         // The second point is tested first.
         if ((mouse - end_joint).Length() <= kGrabRadius)
@@ -192,14 +152,14 @@ void CameraJoint::DragHandles()
             mbHandle = false;
         else
             return;
-        mDragging.mbOn = true;
+        dragging = true;
         EditorHandleDragging = true;
     }
-    if (!mDragging.mbOn)
+    if (!dragging)
         return;
     if (!down)
     {
-        mDragging.mbOn = false;
+        dragging = false;
         EditorHandleDragging = false;
         return;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "IComp.h"
+#include "ObjectHandle.h"
 #include "math/Vec2.h"
 
 class CameraComp;
-class GameObject;
 
 // A place where the camera director takes over from following the hero: while the hero is within "range"
 // of the joint's point, the camera eases there and zooms by "scalar", with the letterbox when "cinematic"
@@ -21,15 +21,18 @@ public:
     // The point: the object's position, or the hero clamped to the rectangle of the two points.
     void Update() override;
     void Shutdown() override;
+    // The rows of the table, the points and ranges drawn in the view, and the points dragged by the mouse.
     bool Edit() override;
-    // Every key is optional; a wrongly typed one raises the JSON library's type error.
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override;
+    // Every key is optional; a wrongly typed one raises the JSON library's type error. Copying and
+    // comparing take every saved key.
+    const IFieldTable* GetFieldTable() const override;
 
-    GameObject* mPlayer = nullptr;
-    CameraComp* mMainCamera = nullptr;
+    // The camera of "MainArea", for the inspector's view rectangles.
+    CameraComp* MainCamera() const;
+
+    ObjectHandle mPlayer;
+    // The camera object of "MainArea".
+    ObjectHandle mMainCamera;
     Vec2 end_joint;
     Vec2 init_joint;
     Vec2 mPoint;
@@ -43,10 +46,12 @@ public:
     bool mbHandle = false;
 
 private:
-    // A flag that a copy does not take: a clone is in no list and drags nothing until it is set up.
+    // What a copy does not take: a clone is in no list and drags nothing until it is set up.
     struct Unshared
     {
-        bool mbOn = false;
+        bool mbDragging = false;
+        // The handle the joint is listed under in the director, or none.
+        ObjectHandle mListedAs;
         Unshared() = default;
         Unshared(const Unshared&) {}
         Unshared& operator=(const Unshared&) { return *this; }
@@ -54,6 +59,6 @@ private:
 
     void DrawHandles();
     void DragHandles();
-    Unshared mDragging;
-    Unshared mRegistered;
+    void Unlist();
+    Unshared mUnshared;
 };

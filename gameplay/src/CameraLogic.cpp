@@ -1,8 +1,10 @@
 #include "CameraLogic.h"
 
 #include "CameraJoint.h"
+#include "GameCheck.h"
 #include "GameClass.h"
 #include "GameLookup.h"
+#include "GameNames.h"
 #include "GameObject.h"
 #include "TypeRegistry.h"
 #include "graphics/CameraComp.h"
@@ -11,7 +13,6 @@
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
 #include "level/spacepartitioning/SpacePartitioning.h"
-#include "platform/os/Assert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +32,21 @@ float Distance(const Vec2& a, const Vec2& b)
     return (a - b).Length();
 }
 
-CameraComp* CameraOf(const char* spaceName)
+// The handle of the camera object of a space, or none.
+ObjectHandle CameraOf(const char* spaceName)
 {
     const SpaceList* spaces = (*GameClass::GetInstance())->mSpaces;
     Space* space = spaces != nullptr ? spaces->GetSpace(spaceName) : nullptr;
-    return space != nullptr ? (*SpacePartitioning::GetInstance())->GetCamera(space) : nullptr;
+    const CameraComp* camera =
+        space != nullptr ? (*SpacePartitioning::GetInstance())->GetCamera(space) : nullptr;
+    return camera != nullptr && camera->GetOwner() != nullptr ? camera->GetOwner()->GetHandle()
+                                                              : ObjectHandle();
 }
 
-Sprite* SpriteOf(GameObject* object)
+ObjectHandle HandleOf(const char* name)
 {
-    return object != nullptr ? object->GetComponent<Sprite>() : nullptr;
+    const GameObject* object = FindLevelObject(name);
+    return object != nullptr ? object->GetHandle() : ObjectHandle();
 }
 } // namespace
 
@@ -67,39 +73,62 @@ CameraLogic* CameraLogic::Existing()
     return gCameraLogic;
 }
 
+CameraComp* CameraLogic::HudCamera() const
+{
+    return mHudCamera.Get<CameraComp>();
+}
+
+CameraComp* CameraLogic::MainCamera() const
+{
+    return mMainCamera.Get<CameraComp>();
+}
+
+CameraComp* CameraLogic::BackgroundCamera() const
+{
+    return mBackgroundCamera.Get<CameraComp>();
+}
+
+CameraJoint* CameraLogic::JointOf(ObjectHandle joint)
+{
+    return joint.Get<CameraJoint>();
+}
+
 bool CameraLogic::Initialize()
 {
-    mPlayer = nullptr;
-    mMainCamera = nullptr;
-    mBackgroundCamera = nullptr;
-    if ((*GameClass::GetInstance())->mbEditorMode || CurrentLevelName != "LevelWithSpaces")
+    mPlayer = ObjectHandle();
+    mMainCamera = ObjectHandle();
+    mBackgroundCamera = ObjectHandle();
+    if ((*GameClass::GetInstance())->mbEditorMode || CurrentLevelName != GameNames::kWorldLevel)
         return true;
     const SpaceList* spaces = (*GameClass::GetInstance())->mSpaces;
-    if (spaces != nullptr && spaces->GetSpace("Background") != nullptr)
+    // A level that did not load was reported by its reader; there is nothing here to direct.
+    if (spaces == nullptr || spaces->mSpaces.empty())
+        return true;
+    if (spaces->GetSpace("Background") != nullptr)
         mBackgroundCamera = CameraOf("Background");
-    mMainCamera = CameraOf("MainArea");
-    TARKEL_ASSERT(mMainCamera != nullptr);
+    mMainCamera = CameraOf(GameNames::kMainArea);
+    GAME_CHECK(MainCamera() != nullptr);
     mHudCamera = CameraOf("HUD");
-    TARKEL_ASSERT(mHudCamera != nullptr);
-    mPlayer = FindLevelObject("player");
-    TARKEL_ASSERT(mPlayer != nullptr);
+    GAME_CHECK(HudCamera() != nullptr);
+    mPlayer = HandleOf("player");
+    GAME_CHECK(mPlayer.Get() != nullptr);
 
-    mTopBar.mObject = FindLevelObject("fadertop");
-    TARKEL_ASSERT(mTopBar.mObject != nullptr);
-    mBottomBar.mObject = FindLevelObject("faderbot");
-    TARKEL_ASSERT(mBottomBar.mObject != nullptr);
-    if (mHudCamera != nullptr && mHudCamera->mOwner != nullptr)
+    mTopBar.mObject = HandleOf("fadertop");
+    GAME_CHECK(mTopBar.mObject.Get() != nullptr);
+    mBottomBar.mObject = HandleOf("faderbot");
+    GAME_CHECK(mBottomBar.mObject.Get() != nullptr);
+    if (const CameraComp* hud = HudCamera())
     {
-        const Vec2 centre = mHudCamera->mOwner->mPosition;
-        const float offset = mHudCamera->mViewSize.y * 0.5f + 100.0f;
+        const Vec2 centre = hud->mOwner->mPosition;
+        const float offset = hud->mViewSize.y * 0.5f + 100.0f;
         mTopBar.mParked = {centre.x, centre.y + offset};
         mBottomBar.mParked = {centre.x, centre.y - offset};
         for (Bar* bar : {&mTopBar, &mBottomBar})
-            if (bar->mObject != nullptr)
-                bar->mObject->mPosition = bar->mParked;
+            if (GameObject* object = bar->mObject.Get())
+                object->mPosition = bar->mParked;
     }
-    mFader = SpriteOf(FindLevelObject("fader"));
-    TARKEL_ASSERT(mFader != nullptr);
+    mFader = HandleOf("fader");
+    GAME_CHECK(mFader.Get<Sprite>() != nullptr);
 
     mFadeAlpha = 0.0f;
     mbFaded = mbReturning = mbFade = false;
@@ -108,48 +137,51 @@ bool CameraLogic::Initialize()
     mHoldTimer = 0.0f;
     mHoldTime = 1.0f;
     mHiddenHud.clear();
-    if (mMainCamera != nullptr)
-        mDefaultViewSize = mMainCamera->mViewSize;
+    if (const CameraComp* main = MainCamera())
+        mDefaultViewSize = main->mViewSize;
     return true;
 }
 
 void CameraLogic::Shutdown()
 {
     mJoints.clear();
-    mCurrentJoint = nullptr;
+    mCurrentJoint = ObjectHandle();
     mbJointActive = false;
 }
 
-void CameraLogic::AddJoint(CameraJoint* joint)
+void CameraLogic::AddJoint(ObjectHandle joint)
 {
     mJoints.push_back(joint);
 }
 
-void CameraLogic::RemoveJoint(CameraJoint* joint)
+void CameraLogic::RemoveJoint(ObjectHandle joint)
 {
-    mJoints.erase(std::remove(mJoints.begin(), mJoints.end(), joint), mJoints.end());
+    std::erase(mJoints, joint);
     if (mCurrentJoint == joint)
     {
-        mCurrentJoint = nullptr;
+        mCurrentJoint = ObjectHandle();
         mbJointActive = false;
     }
 }
 
 void CameraLogic::ChooseJoint()
 {
-    if (mPlayer == nullptr || mBackgroundCamera == nullptr)
+    const GameObject* player = mPlayer.Get();
+    if (player == nullptr || BackgroundCamera() == nullptr)
         return;
-    const Vec2 hero = mPlayer->mPosition;
-    const CameraJoint* before = mCurrentJoint;
+    const Vec2 hero = player->mPosition;
+    const ObjectHandle before = mCurrentJoint;
     // The current joint keeps the camera as long as it holds the hero, whoever else holds him too.
-    if (mCurrentJoint == nullptr || !(mCurrentJoint->range > Distance(mCurrentJoint->mPoint, hero)))
+    const CameraJoint* current = CurrentJoint();
+    if (current == nullptr || !(current->range > Distance(current->mPoint, hero)))
     {
-        mCurrentJoint = nullptr;
+        mCurrentJoint = ObjectHandle();
         mbJointActive = false;
-        for (CameraJoint* joint : mJoints)
-            if (joint->range > Distance(joint->mPoint, hero))
+        for (ObjectHandle handle : mJoints)
+            if (const CameraJoint* joint = JointOf(handle);
+                joint != nullptr && joint->range > Distance(joint->mPoint, hero))
             {
-                mCurrentJoint = joint;
+                mCurrentJoint = handle;
                 mTargetViewSize = mDefaultViewSize * joint->scalar;
                 mbJointActive = true;
                 mFollowFactor = 0.0f;
@@ -171,8 +203,8 @@ void CameraLogic::FollowHero(Vec2& position, Vec2& zoom)
         else
             zoom = mDefaultViewSize;
     }
-    if (mPlayer != nullptr)
-        Blend(position, mPlayer->mPosition, mFollowFactor);
+    if (const GameObject* player = mPlayer.Get())
+        Blend(position, player->mPosition, mFollowFactor);
     if (mFollowFactor < kFollowCap)
         mFollowFactor += kFollowStep;
 }
@@ -180,20 +212,22 @@ void CameraLogic::FollowHero(Vec2& position, Vec2& zoom)
 void CameraLogic::Update()
 {
     ChooseJoint();
-    if (mMainCamera == nullptr || mMainCamera->mOwner == nullptr)
+    CameraComp* main = MainCamera();
+    if (main == nullptr)
         return;
-    Vec2& position = mMainCamera->mOwner->mPosition;
-    Vec2& zoom = mMainCamera->mViewSize;
+    Vec2& position = main->mOwner->mPosition;
+    Vec2& zoom = main->mViewSize;
 
+    CameraJoint* joint = CurrentJoint();
     if (mbCinematic)
         UpdateCinematic(position, zoom);
-    else if (mbJointActive && mCurrentJoint != nullptr)
+    else if (mbJointActive && joint != nullptr)
     {
-        SetLetterbox(mCurrentJoint->cinematic);
-        mCurrentJoint->Update();
-        Blend(position, mCurrentJoint->mPoint, mFollowFactor);
+        SetLetterbox(joint->cinematic);
+        joint->Update();
+        Blend(position, joint->mPoint, mFollowFactor);
         Blend(zoom, mTargetViewSize, mFollowFactor);
-        if (mFollowFactor < mCurrentJoint->move_speed)
+        if (mFollowFactor < joint->move_speed)
             mFollowFactor += kFollowStep;
     }
     else
@@ -202,13 +236,14 @@ void CameraLogic::Update()
     Shake(position);
     MoveBars();
 
-    if (mBackgroundCamera != nullptr && mBackgroundCamera->mOwner != nullptr)
+    if (CameraComp* background = BackgroundCamera())
     {
-        mBackgroundCamera->mOwner->mPosition = position;
-        mBackgroundCamera->mViewSize = zoom;
+        background->mOwner->mPosition = position;
+        background->mViewSize = zoom;
     }
-    for (CameraJoint* joint : mJoints)
-        joint->Update();
+    for (ObjectHandle handle : mJoints)
+        if (CameraJoint* each = JointOf(handle))
+            each->Update();
 }
 
 void CameraLogic::UpdateCinematic(Vec2& position, Vec2& zoom)
@@ -217,15 +252,15 @@ void CameraLogic::UpdateCinematic(Vec2& position, Vec2& zoom)
     {
         if (mFadeAlpha <= 1.5f && !mbFaded)
         {
-            if (mFader != nullptr)
-                mFader->mModColor = {1.0f, 1.0f, 1.0f, mFadeAlpha};
+            if (Sprite* fader = mFader.Get<Sprite>())
+                fader->mModColor = {1.0f, 1.0f, 1.0f, mFadeAlpha};
             mFadeAlpha += 0.02f;
         }
         else if (mFadeAlpha >= 0.0f)
         {
             position = mCinematicDestination;
-            if (mFader != nullptr)
-                mFader->mModColor = {1.0f, 1.0f, 1.0f, mFadeAlpha};
+            if (Sprite* fader = mFader.Get<Sprite>())
+                fader->mModColor = {1.0f, 1.0f, 1.0f, mFadeAlpha};
             mbFaded = true;
             mFadeAlpha -= 0.02f;
         }
@@ -242,7 +277,7 @@ void CameraLogic::UpdateCinematic(Vec2& position, Vec2& zoom)
         if (mHoldTimer >= mHoldTime && mFadeAlpha <= 0.0f)
         {
             mbFaded = false;
-            mCinematicDestination = mPlayer != nullptr ? mPlayer->mPosition : position;
+            mCinematicDestination = mPlayer.Get() != nullptr ? mPlayer.Get()->mPosition : position;
             mCinematicViewSize = mDefaultViewSize;
             mFadeAlpha = 0.0f;
             mbReturning = true;
@@ -269,7 +304,7 @@ void CameraLogic::UpdateCinematic(Vec2& position, Vec2& zoom)
     if (mHoldTimer >= mHoldTime)
     {
         mbReturning = true;
-        mCinematicDestination = mPlayer != nullptr ? mPlayer->mPosition : position;
+        mCinematicDestination = mPlayer.Get() != nullptr ? mPlayer.Get()->mPosition : position;
         mFollowFactor = 0.0f;
         mHoldTimer = 0.0f;
     }
@@ -344,14 +379,15 @@ void CameraLogic::HideHud()
         if (Sprite* sprite = object->GetComponent<Sprite>(); sprite != nullptr && sprite->mbVisible)
         {
             sprite->mbVisible = false;
-            mHiddenHud.push_back(sprite);
+            mHiddenHud.push_back(object->GetHandle());
         }
 }
 
 void CameraLogic::ShowHud()
 {
-    for (Sprite* sprite : mHiddenHud)
-        sprite->mbVisible = true;
+    for (ObjectHandle handle : mHiddenHud)
+        if (Sprite* sprite = handle.Get<Sprite>())
+            sprite->mbVisible = true;
     mHiddenHud.clear();
 }
 
@@ -364,26 +400,25 @@ void CameraLogic::MoveBars()
             HideHud();
             mbBarsMoving = true;
             for (Bar* bar : {&mTopBar, &mBottomBar})
-                if (Sprite* sprite = SpriteOf(bar->mObject))
+                if (Sprite* sprite = bar->mObject.Get<Sprite>())
                     sprite->mbVisible = true;
         }
         for (Bar* bar : {&mTopBar, &mBottomBar})
-            if (bar->mObject != nullptr)
-                Blend(bar->mObject->mPosition, bar->mTarget, 0.03f);
+            if (GameObject* object = bar->mObject.Get())
+                Blend(object->mPosition, bar->mTarget, 0.03f);
         return;
     }
     if (!mbBarsMoving)
         return;
     for (Bar* bar : {&mTopBar, &mBottomBar})
-        if (bar->mObject != nullptr)
-            Blend(bar->mObject->mPosition, bar->mTarget, 0.02f);
-    const bool arrived =
-        mTopBar.mObject == nullptr || Distance(mTopBar.mObject->mPosition, mTopBar.mTarget) <= 20.0f;
-    if (!arrived)
+        if (GameObject* object = bar->mObject.Get())
+            Blend(object->mPosition, bar->mTarget, 0.02f);
+    const GameObject* top = mTopBar.mObject.Get();
+    if (top != nullptr && Distance(top->mPosition, mTopBar.mTarget) > 20.0f)
         return;
     mbBarsMoving = false;
     for (Bar* bar : {&mTopBar, &mBottomBar})
-        if (bar->mObject != nullptr)
-            bar->mObject->mPosition = bar->mTarget;
+        if (GameObject* object = bar->mObject.Get())
+            object->mPosition = bar->mTarget;
     ShowHud();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ISystem.h"
+#include "ObjectHandle.h"
 #include "math/Vec2.h"
 
 #include <vector>
@@ -13,7 +14,8 @@ class Sprite;
 // The camera director of "LevelWithSpaces": it eases the main camera towards the hero, or towards the
 // point of the camera joint that holds him (with its zoom and maybe the letterbox bars), runs scripted
 // cinematics that travel or fade to a destination and back, shakes, and keeps the background camera on
-// the main one. Joints register themselves; the director owns none of them.
+// the main one. Joints register themselves; the director owns none of them, and it knows every object it
+// works on by handle, so nothing it keeps outlives the object.
 class CameraLogic : public ISystem
 {
 public:
@@ -42,30 +44,41 @@ public:
     // A shake of the camera; the counter runs on from where the last shake left it.
     void StartShake(float amplitude, float frequency, float duration);
 
-    void AddJoint(CameraJoint* joint);
+    // Joints by their objects' handles; a joint's object holds one joint.
+    void AddJoint(ObjectHandle joint);
     // Forgets every entry of the joint; the current joint stops being current.
-    void RemoveJoint(CameraJoint* joint);
+    void RemoveJoint(ObjectHandle joint);
+    // The joint of an entry, or null once its object is gone.
+    static CameraJoint* JointOf(ObjectHandle joint);
+    CameraJoint* CurrentJoint() const { return JointOf(mCurrentJoint); }
+
+    // The cameras of the three spaces, or null.
+    CameraComp* HudCamera() const;
+    CameraComp* MainCamera() const;
+    CameraComp* BackgroundCamera() const;
 
     struct Bar
     {
-        GameObject* mObject = nullptr;
+        ObjectHandle mObject;
         Vec2 mTarget;
         Vec2 mParked;
     };
 
-    GameObject* mPlayer = nullptr;
-    CameraComp* mHudCamera = nullptr;
-    CameraComp* mMainCamera = nullptr;
-    CameraComp* mBackgroundCamera = nullptr;
+    ObjectHandle mPlayer;
+    // The camera objects of "HUD", "MainArea" and "Background".
+    ObjectHandle mHudCamera;
+    ObjectHandle mMainCamera;
+    ObjectHandle mBackgroundCamera;
     bool mbJointActive = false;
     float mFollowFactor = 0.0f;
     Vec2 mDefaultViewSize;
     Vec2 mTargetViewSize;
-    std::vector<CameraJoint*> mJoints;
-    CameraJoint* mCurrentJoint = nullptr;
+    std::vector<ObjectHandle> mJoints;
+    ObjectHandle mCurrentJoint;
     Vec2 mCinematicDestination;
     Vec2 mCinematicViewSize;
-    Sprite* mFader = nullptr;
+    // "fader", with its sprite.
+    ObjectHandle mFader;
     float mFadeAlpha = 0.0f;
     bool mbFaded = false;
     bool mbReturning = false;
@@ -85,8 +98,9 @@ public:
     Bar mBottomBar;
     bool mbLetterbox = false;
     bool mbBarsMoving = false;
-    // The HUD sprites the letterbox hid, shown again when it has gone: sprites hidden before stay hidden.
-    std::vector<Sprite*> mHiddenHud;
+    // The HUD objects whose sprites the letterbox hid, shown again when it has gone: sprites hidden before
+    // stay hidden.
+    std::vector<ObjectHandle> mHiddenHud;
 
     static constexpr float kFollowStep = 0.0005f;
     static constexpr float kFollowCap = 0.05f;

@@ -35,6 +35,11 @@
 #include "logiccomponents/SFXPlayerLogic.h"
 #include "logiccomponents/TriggerLogic.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
+#include "menulogic/AudioBarLogic.h"
+#include "menulogic/MenuBoxLogic.h"
+#include "menulogic/MenuCursorLogic.h"
+#include "menulogic/SpriteMenuLogic.h"
+#include "menulogic/TitleScreenLogic.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "playerlogic/HitBoxes.h"
@@ -80,9 +85,9 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<HealthBar>();             // 25
     factory.Register<CompanionBar>();          // 26
     factory.Register<TackleLogic>();           // 27
-    // factory.Register<TitleScreenLogic>(); // 28
-    factory.Register<TextComp>();   // 29
-    factory.Register<FaceSprite>(); // 30
+    factory.Register<TitleScreenLogic>();      // 28
+    factory.Register<TextComp>();              // 29
+    factory.Register<FaceSprite>();            // 30
     // factory.Register<InteractionComponent>(); // 31
     factory.Register<DestroyableObject>(); // 32
     factory.Register<CameraJoint>();       // 33
@@ -93,8 +98,8 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<Teleport>(); // 38
     factory.Register<Paralax>();         // 39
     factory.Register<ProjectileLogic>(); // 40
-    // factory.Register<MenuBoxLogic>(); // 41
-    // factory.Register<MenuCursorLogic>(); // 42
+    factory.Register<MenuBoxLogic>();    // 41
+    factory.Register<MenuCursorLogic>(); // 42
     // factory.Register<Checkpoint>(); // 43
     // factory.Register<DetectWater>(); // 44
     factory.Register<SuperHit>(); // 45
@@ -106,7 +111,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<ChangeBackMusicLogic>(); // 51
     // factory.Register<BreakableComp>(); // 52
     // factory.Register<Cheats>(); // 53
-    // factory.Register<AudioBarLogic>(); // 54
+    factory.Register<AudioBarLogic>();  // 54
     factory.Register<HitEffects>();     // 55
     factory.Register<SFXMusicLogic>();  // 56
     factory.Register<SFXPlayerLogic>(); // 57
@@ -118,7 +123,7 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<StalactiteLogic>(); // 63
     factory.Register<ThunderNoLightLogic>(); // 64
     factory.Register<AltarComp>(); // 65
-    // factory.Register<SpriteMenuLogic>(); // 66
+    factory.Register<SpriteMenuLogic>(); // 66
     // factory.Register<TransitionLevel>(); // 67
     // States are created by name like components, so they join through the same hook.
     RegisterStateTypes();

@@ -2,10 +2,17 @@
 
 #include "GameObject.h"
 #include "graphics/RenderManager.h"
-#include "serializer/JsonRead.h"
+#include "serializer/FieldTable.h"
 
-#include <imgui.h>
-#include <nlohmann/json.hpp>
+const IFieldTable* Paralax::GetFieldTable() const
+{
+    using F = Field<Paralax>;
+    static const FieldTable<Paralax> table{
+        F("range", &Paralax::range).Label("Range").Optional(),
+        F("paralax_speed", &Paralax::paralax_speed).Label("Paralax Speed").Optional(),
+    };
+    return &table;
+}
 
 void Paralax::DebugDraw()
 {
@@ -15,42 +22,9 @@ void Paralax::DebugDraw()
 
 bool Paralax::Edit()
 {
-    const HeaderState state = BeginEditHeader("Paralax");
-    if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
-    bool changed = ImGui::InputFloat2("Range", &range.x);
-    changed |= ImGui::InputFloat("Paralax Speed", &paralax_speed);
-    DebugDraw();
-    EndEditHeader();
+    const bool changed = EditFields("Paralax");
+    // A removed component is gone by now; the rectangle is drawn for a live one only.
+    if (!changed)
+        DebugDraw();
     return changed;
-}
-
-void Paralax::FromJson(const nlohmann::json& record)
-{
-    if (record.contains("range"))
-        range.FromJson(Member(record, "range"));
-    if (record.contains("paralax_speed"))
-        paralax_speed = ReadFloat(record, "paralax_speed");
-}
-
-void Paralax::ToJson(nlohmann::json& record)
-{
-    WriteTypeTag(record);
-    range.ToJson(record["range"]);
-    record["paralax_speed"] = static_cast<double>(paralax_speed);
-}
-
-void Paralax::CopyFrom(IComp* other)
-{
-    if (auto* source = dynamic_cast<Paralax*>(other))
-    {
-        range = source->range;
-        paralax_speed = source->paralax_speed;
-    }
-}
-
-bool Paralax::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<Paralax*>(other);
-    return o != nullptr && o->range == range && o->paralax_speed == paralax_speed;
 }

@@ -12,11 +12,8 @@ public:
     // The range as a white rectangle centred on the object.
     void DebugDraw() override;
     bool Edit() override;
-    // Both keys are optional.
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override;
+    // Both keys are optional; copying and comparing take both.
+    const IFieldTable* GetFieldTable() const override;
 
     Vec2 range;
     float paralax_speed = 3.0f;

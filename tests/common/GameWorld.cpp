@@ -5,6 +5,7 @@
 #include "Config.h"
 #include "Engine.h"
 #include "Factory.h"
+#include "GameCheck.h"
 #include "GameClass.h"
 #include "GameHooks.h"
 #include "GameObject.h"
@@ -47,6 +48,11 @@ AssertAnswer RecordAssert(const char* text)
     return AssertAnswer::Ignore;
 }
 
+void RecordMissing(const char* text)
+{
+    gAsserts.emplace_back(text);
+}
+
 nlohmann::json Vec(Vec2 v)
 {
     return {{"x", v.x}, {"y", v.y}};
@@ -78,7 +84,7 @@ void ResetGameState()
     gPlayerLungeSpeed = PlayerMovement::kLandLungeSpeed;
     GameClass& game = **GameClass::GetInstance();
     game.mbPlayerInWater = false;
-    game.mPlayer = ObjectHandle{};
+    game.mPlayer = ObjectHandle();
 }
 } // namespace
 
@@ -87,6 +93,7 @@ void GameWorld::SetUp()
     EngineFixture::SetUp();
     gAsserts.clear();
     gPreviousHandler = SetAssertDialogHandler(&RecordAssert);
+    SetMissingReporter(&RecordMissing);
     ResetGameState();
     DestroySingleton<MenuManager>();
     DestroySingleton<CameraLogic>();
@@ -163,6 +170,7 @@ void GameWorld::TearDown()
     ResetGameState();
     FAST_LOAD = true;
     SetAssertDialogHandler(gPreviousHandler);
+    SetMissingReporter(nullptr);
     (*TimeManager::GetInstance())->mClock = &SystemClock();
     mCwd.reset();
     EngineFixture::TearDown();

@@ -6,7 +6,8 @@
 // `tools/make_skeletons.py --name Hero`, animations "ZodorIddle", "ZodorRun" and their "_Water" forms in
 // every direction suffix, "Idle" in every suffix, "Lamia_Burbujis" and "Spark", each 1 s long) and a clock
 // on which every frame lasts exactly 1/60 s. Frames run through the engine's own frame (Engine::RunFrame);
-// input goes in as SDL events through the real InputHandler. Failed assertions are recorded and ignored.
+// input goes in as SDL events through the real InputHandler. Reports of missing neighbours (GAME_CHECK) and
+// failed assertions are recorded (Asserts()), and assertions answered with Ignore.
 //
 //   TEST_F(SomeTest, Walks)
 //   {

@@ -9,6 +9,9 @@
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
+#include <utility>
+
+#include <X11/Xlib.h>
 
 namespace fs = std::filesystem;
 
@@ -43,8 +46,8 @@ protected:
     }
     fs::path CurrentGame() const { return fs::path(mRoot.Path()) / "Resources" / "CurrentGame"; }
 
-    // The geometry ("1600x900") of the window titled "Tarkel" that the process owns, or empty.
-    static std::string WindowSize(pid_t pid)
+    // The id and the geometry ("1600x900") of the window titled "Tarkel" that the process owns, or empty.
+    static std::pair<std::string, std::string> FindWindow(pid_t pid)
     {
         const std::string tree = RunCommand("xwininfo -root -tree 2>/dev/null");
         static const std::regex line(R"re((0x[0-9a-f]+) "Tarkel":.*\s(\d+x\d+)\+)re");
@@ -52,9 +55,28 @@ protected:
         {
             const std::string owner = RunCommand("xprop -id " + (*it)[1].str() + " _NET_WM_PID 2>/dev/null");
             if (owner.find("= " + std::to_string(pid)) != std::string::npos)
-                return (*it)[2].str();
+                return {(*it)[1].str(), (*it)[2].str()};
         }
-        return std::string();
+        return {};
+    }
+    static std::string WindowSize(pid_t pid) { return FindWindow(pid).second; }
+
+    // What a window manager's close button sends: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
+    static bool AskToClose(const std::string& windowId)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return false;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = std::stoul(windowId, nullptr, 16);
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+        XCloseDisplay(display);
+        return sent;
     }
 
     ScratchDir mRoot;
@@ -107,6 +129,19 @@ TEST_F(StartupTest, KilledInstanceDoesNotBlockTheNextStart)
     next->Signal(SIGTERM);
     EXPECT_EQ(next->Wait(30.0), 0);
     EXPECT_FALSE(fs::exists(CurrentGame()));
+}
+
+TEST_F(StartupTest, ClosingTheWindowEndsTheGameNormally)
+{
+    auto game = Start("close");
+    std::string id;
+    ASSERT_TRUE(
+        WaitFor(60.0, [&] { return !(id = FindWindow(game->Pid()).first).empty() || !game->Running(); }))
+        << Err("close");
+    ASSERT_TRUE(AskToClose(id));
+    EXPECT_EQ(game->Wait(30.0), 0) << Err("close");
+    EXPECT_FALSE(fs::exists(CurrentGame()));
+    EXPECT_TRUE(fs::exists(fs::path(mRoot.Path()) / "Resources" / "Levels" / "Sample.json"));
 }
 
 TEST_F(StartupTest, StartsSilentlyWithoutASoundDevice)

@@ -1,6 +1,7 @@
 #include "CameraLogic.h"
 
 #include "CameraJoint.h"
+#include "GameLookup.h"
 #include "GameObject.h"
 #include "common/GameWorld.h"
 #include "graphics/CameraComp.h"
@@ -111,24 +112,31 @@ TEST_F(CameraLogicTest, TheLaterJointWinsTheChoiceButTheCurrentOneKeepsTheHero)
     CameraJoint* never = Joint({50, 0}, {{"range", 0}});
     StartLevel();
     Frames(1);
-    EXPECT_EQ(Director().mCurrentJoint, second);
+    EXPECT_EQ(Director().CurrentJoint(), second);
     hero->mPosition = {400, 0};
     Frames(1);
-    EXPECT_EQ(Director().mCurrentJoint, second);
+    EXPECT_EQ(Director().CurrentJoint(), second);
     hero->mPosition = {-100, 0};
     Frames(1);
-    EXPECT_EQ(Director().mCurrentJoint, first);
+    EXPECT_EQ(Director().CurrentJoint(), first);
     hero->mPosition = {100, 0};
     Frames(1);
-    EXPECT_EQ(Director().mCurrentJoint, first) << "still held by the current one";
+    EXPECT_EQ(Director().CurrentJoint(), first) << "still held by the current one";
     hero->mPosition = {50, 0};
     Frames(1);
-    EXPECT_NE(Director().mCurrentJoint, never) << "a range of 0 holds nobody";
+    EXPECT_NE(Director().CurrentJoint(), never) << "a range of 0 holds nobody";
 
     first->Shutdown();
     Frames(1);
-    EXPECT_EQ(Director().mCurrentJoint, second);
-    EXPECT_EQ(std::count(Director().mJoints.begin(), Director().mJoints.end(), first), 0);
+    EXPECT_EQ(Director().CurrentJoint(), second);
+    EXPECT_EQ(Director().mJoints.size(), 2u);
+
+    // A joint whose object is destroyed drops out at once.
+    RemoveObject(second->GetOwner());
+    Frames(1);
+    EXPECT_EQ(Director().CurrentJoint(), nullptr);
+    Frames(2);
+    EXPECT_EQ(Director().mJoints.size(), 1u) << "its Shutdown took it off the list";
 }
 
 TEST_F(CameraLogicTest, AShakeLastsUntilTheFrameThatReachesItsDuration)
@@ -218,8 +226,8 @@ using BareCameraTest = GameWorld;
 TEST_F(BareCameraTest, AMissingHeroFaderOrBarsIsReportedAndTheDirectorCarriesOn)
 {
     StartLevel();
-    for (const char* expression : {"mPlayer != nullptr", "mTopBar.mObject != nullptr",
-                                   "mBottomBar.mObject != nullptr", "mFader != nullptr"})
+    for (const char* expression : {"mPlayer.Get() != nullptr", "mTopBar.mObject.Get() != nullptr",
+                                   "mBottomBar.mObject.Get() != nullptr", "mFader.Get<Sprite>() != nullptr"})
         EXPECT_TRUE(std::any_of(Asserts().begin(), Asserts().end(),
                                 [&](const std::string& t)
                                 { return t.find(expression) != std::string::npos; }))

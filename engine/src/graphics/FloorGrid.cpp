@@ -16,7 +16,6 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-bool FloorGridPaintMode = false;
 char FloorGridTextureFilter[30] = "";
 
 namespace Grid
@@ -398,7 +397,7 @@ bool FloorGrid::Edit()
     FitTiles();
     bool changed = false;
     const HeaderState state = BeginEditHeader("FloorGrid");
-    if (state == HeaderState::Removed)
+    if (state == HeaderState::RemoveRequested)
     {
         FloorGridPaintMode = false;
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFlags.h"
 #include "IComp.h"
 #include "math/Vec2.h"
 #include "resourcemanager/TResource.h"
@@ -58,6 +59,4 @@ private:
 };
 } // namespace Grid
 
-// false: painting is on. Shared by the inspector of every grid.
-extern bool FloorGridPaintMode;
 extern char FloorGridTextureFilter[30];

@@ -21,11 +21,50 @@ void RenderManager::GatherEffects(SpaceList* spaces)
     GatherVisible(spaces, RawTypeName<GetOutlined>(), mVisibleOutlined);
 }
 
+bool RenderManager::ShadowsToDraw(Space* space) const
+{
+    auto cameras = mCameras.find(space);
+    auto shadows = mVisibleShadows.find(space);
+    if (cameras == mCameras.end() || cameras->second.empty() || shadows == mVisibleShadows.end())
+        return false;
+    for (const std::vector<IComp*>* list : shadows->second)
+        for (IComp* component : *list)
+        {
+            const auto* shadow = static_cast<const Shadow*>(component);
+            if (shadow->mbVisible && shadow->GetOwner() != nullptr && shadow->mModel != nullptr)
+                return true;
+        }
+    return false;
+}
+
+bool RenderManager::HasOutlinedTargets(Space* space) const
+{
+    auto it = mVisibleOutlined.find(space);
+    if (it == mVisibleOutlined.end())
+        return false;
+    for (const std::vector<IComp*>* list : it->second)
+        for (IComp* component : *list)
+            if (static_cast<GetOutlined*>(component)->GetTarget() != nullptr)
+                return true;
+    return false;
+}
+
 void RenderManager::DrawShadowPass(Space* space)
 {
     GameClass& game = **GameClass::GetInstance();
     if (space == nullptr || !space->mbDrawShadows || game.mbEditorMode)
         return;
+    // Nothing to draw and no outlined target to draw with this pass's view: only what the pass leaves
+    // behind is kept, the cameras' viewports and clears and the depth function.
+    if (!ShadowsToDraw(space) && !HasOutlinedTargets(space))
+    {
+        auto cameras = mCameras.find(space);
+        if (cameras != mCameras.end())
+            for (CameraComp* camera : cameras->second)
+                ApplyCameraViewport(*camera);
+        glDepthFunc(GL_LEQUAL);
+        return;
+    }
     glDepthFunc(GL_LESS);
     game.mbEditorMode = true;
     const CellVectors& shadows = mVisibleShadows[space];
@@ -42,21 +81,7 @@ void RenderManager::DrawShadows(const CellVectors& shadowCells, CameraComp* came
     if (!UseProgram(mQuadProgram))
         return;
     CHECK_GL();
-    if (const Window* window = (*GameClass::GetInstance())->mWindow)
-    {
-        const float w = window->mWidth;
-        const float h = window->mHeight;
-        Viewport viewport;
-        viewport.mPos = {camera->mViewport.mPos.x * w, camera->mViewport.mPos.y * h};
-        viewport.mDimensions = {camera->mViewport.mDimensions.x * w, camera->mViewport.mDimensions.y * h};
-        viewport.Apply(w, h);
-    }
-    if (camera->mbClean)
-    {
-        const Color& c = camera->mCleanColor;
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    ApplyCameraViewport(*camera);
     mQuadProgram->SetMatrix("mtxWorldToView", camera->GetViewMatrix());
     for (const std::vector<IComp*>* list : shadowCells)
         for (IComp* component : *list)
@@ -107,6 +132,14 @@ void RenderManager::DrawOutlinedTargets(Space* space)
 void RenderManager::DrawOutlinePass(Space* space)
 {
     CHECK_GL();
+    // Without a target the pass draws nothing; the state it leaves is kept.
+    if (!HasOutlinedTargets(space))
+    {
+        glStencilFunc(GL_ALWAYS, 1, 0xff);
+        glStencilMask(0xff);
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
     mbOutlinePass = true;
     glStencilFunc(GL_EQUAL, 1, 0xff);
     glStencilMask(0);

@@ -91,6 +91,12 @@ bool RenderManager::Initialize()
     glEnable(GL_LINE_SMOOTH);
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     mColorEditFlags = 0xa0208;
+    if (mTexelSampler == 0)
+    {
+        glGenSamplers(1, &mTexelSampler);
+        glSamplerParameteri(mTexelSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(mTexelSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     CHECK_GL();
     return true;
 }
@@ -101,6 +107,11 @@ void RenderManager::DeletePrograms()
     if (mQuadProgram == nullptr)
         return;
     ShaderProgram::UseNone();
+    if (mTexelSampler != 0)
+    {
+        glDeleteSamplers(1, &mTexelSampler);
+        mTexelSampler = 0;
+    }
     for (ShaderProgram** program :
          {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram, &mOutlineProgram})
     {

@@ -3,6 +3,7 @@
 #include "ISystem.h"
 #include "Singleton.h"
 #include "graphics/Model.h"
+#include "graphics/SpriteBatch.h"
 #include "math/Color.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"
@@ -54,7 +55,7 @@ public:
     // Refills the visible sets from the cells around each space's camera.
     void Update() override;
     void UpdateRenderables();
-    // Deletes the five programs (context still current).
+    // Deletes the five programs and the sampler (context still current).
     void DeletePrograms();
 
     // Registration: components remember the space they registered under and leave by it.
@@ -82,12 +83,18 @@ public:
     bool UseProgram(ShaderProgram* program);
 
     // Draw passes.
-    void DrawSpaces(SpaceList* spaces);
+    // All spaces and the composite; returns the target that holds the level's picture (the last composited
+    // space's, or the level's own when no space composites), null without a level.
+    FrameBuffer* DrawSpaces(SpaceList* spaces);
     void DrawSpace(Space* space);
     void DrawCamera(const CellVectors& cells, CameraComp* camera);
+    // The camera's viewport (fractions of the window) and, when it cleans, its clear.
+    void ApplyCameraViewport(const CameraComp& camera);
     void SetViewMatrix(const Mat4& matrix);
     void DrawSorted(Space* space);
-    void DrawScreenQuad(unsigned texture);
+    // texelForTexel: the viewport has the texture's own size, so each pixel takes its texel as it is; it is
+    // then sampled nearest, which software rasterisers copy far faster, for the same picture.
+    void DrawScreenQuad(unsigned texture, bool texelForTexel = false);
     void DrawEditor();
     // Draws one uploaded skeleton batch over its owner's transform (scale / 200 times relativeSize, moved by
     // offset); a null texture draws with texture 0.
@@ -132,6 +139,10 @@ public:
     void DrawOutlinedTargets(Space* space);
     // The targets again, with the outline program, wherever an emitter marked the stencil.
     void DrawOutlinePass(Space* space);
+    // A visible Shadow of the space would draw in its shadow pass.
+    bool ShadowsToDraw(Space* space) const;
+    // A visible GetOutlined of the space has a target.
+    bool HasOutlinedTargets(Space* space) const;
     CellMap mVisibleShadows;
     CellMap mVisibleShadowEmitters;
     CellMap mVisibleOutlined;
@@ -158,6 +169,10 @@ public:
 
 private:
     bool mbReportedMissingProgram = false;
+    // The plain sprites of a camera pass, drawn together while they share texture, program and stencil use.
+    SpriteBatch mSpriteBatch;
+    // Nearest sampling for texel-for-texel screen quads.
+    unsigned mTexelSampler = 0;
 };
 
 // The blend equation and factors of a space blend mode ("Normal", "Add", "Mult"); false for other modes.

@@ -51,7 +51,7 @@ void RenderManager::DrawSorted(Space* space)
     queue.clear();
 }
 
-void RenderManager::DrawScreenQuad(unsigned texture)
+void RenderManager::DrawScreenQuad(unsigned texture, bool texelForTexel)
 {
     if (!UseProgram(mScreenQuadProgram))
         return;
@@ -59,6 +59,11 @@ void RenderManager::DrawScreenQuad(unsigned texture)
     BindModel(&mScreenQuadModel);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    const bool nearest = texelForTexel && mTexelSampler != 0;
+    if (nearest)
+        glBindSampler(0, mTexelSampler);
     Model::Draw(Model::Primitive::Triangles, 6);
+    if (nearest)
+        glBindSampler(0, 0);
     CHECK_GL();
 }

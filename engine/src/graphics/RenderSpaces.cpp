@@ -7,9 +7,11 @@
 #include "Window.h"
 #include "graphics/Camera.h"
 #include "graphics/CameraComp.h"
+#include "graphics/FrameBuffer.h"
 #include "graphics/GLCheck.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ScreenPass.h"
+#include "graphics/Sprite.h"
 #include "graphics/Viewport.h"
 #include "graphics/particles/ParticleManager.h"
 #include "graphics/renderable.h"
@@ -102,87 +104,139 @@ void RenderManager::Update()
     GatherVisible(spaces, ComponentCategory::Drawable, mVisibleRenderables);
 }
 
-void RenderManager::DrawSpaces(SpaceList* spaces)
+FrameBuffer* RenderManager::DrawSpaces(SpaceList* spaces)
 {
     if (spaces == nullptr)
-        return;
+        return nullptr;
     const Window& window = *(*GameClass::GetInstance())->mWindow;
     glEnable(GL_DEPTH_TEST);
+    Space* last = nullptr;
     for (Space* space : spaces->mSpaces)
+    {
         DrawSpace(space);
+        if (space->mbVisible && space->mbUseFrameBuffer)
+            last = space;
+    }
     glDisable(GL_DEPTH_TEST);
 
-    BindFrameBuffer(&spaces->mFrameBuffer);
-    glDisable(GL_BLEND);
-    // Cleared even when no space has a framebuffer of its own, so the level picture never shows stale
-    // or undefined contents.
-    ScreenPass::ApplyWindowViewport(window);
-    ScreenPass::Clear(1.0f, 1.0f, 1.0f, 1.0f);
-    for (Space* space : spaces->mSpaces)
-        if (space->mbVisible && space->mbUseFrameBuffer)
-            DrawScreenQuad(space->mFrameBuffer.mColorTexture);
+    // The composite copies every space's picture over the whole level target with blending off, so each one
+    // replaces everything before it, the white clear included: the level's picture is the last composited
+    // space's own, which is presented as it is, without the copy.
+    FrameBuffer* picture = last != nullptr ? &last->mFrameBuffer : &spaces->mFrameBuffer;
+    if (last == nullptr)
+    {
+        BindFrameBuffer(&spaces->mFrameBuffer);
+        // Cleared even when no space has a framebuffer of its own, so the level picture never shows stale
+        // or undefined contents.
+        ScreenPass::ApplyWindowViewport(window);
+        ScreenPass::Clear(1.0f, 1.0f, 1.0f, 1.0f);
+    }
     glEnable(GL_BLEND);
+    return picture;
 }
 
 void RenderManager::DrawSpace(Space* space)
 {
     if (!space->mbVisible)
         return;
+    GameClass& game = **GameClass::GetInstance();
+    auto cameras = mCameras.find(space);
+    auto visible = mVisibleRenderables.find(space);
+    const bool cameraPasses =
+        cameras != mCameras.end() && visible != mVisibleRenderables.end() && !visible->second.empty();
+    const bool targets = HasOutlinedTargets(space);
+    const bool outlines = space->mbDrawOutlines && targets;
+    const bool shadowPass = space->mbDrawShadows && !game.mbEditorMode;
+    const bool shadowsDraw = shadowPass && ShadowsToDraw(space);
+
+    // The stencil only means something to an outline pass, which clears it itself right before the camera
+    // passes mark it; so every depth clear takes the stencil along, which makes it a plain fill of the
+    // depth-stencil buffer instead of a masked rewrite of every pixel.
+    glStencilMask(0xff);
+    glClearStencil(0);
     if (space->mbUseFrameBuffer)
     {
         BindFrameBuffer(&space->mFrameBuffer);
-        ScreenPass::ApplyWindowViewport(*(*GameClass::GetInstance())->mWindow);
-        ScreenPass::Clear(1.0f, 1.0f, 1.0f, 0.0f);
+        ScreenPass::ApplyWindowViewport(*game.mWindow);
+        glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     SetBlendMode(space->mBlendMode);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Shadows test depth among themselves, so they start from a cleared buffer; a space's own framebuffer
+    // was just cleared.
+    if (shadowPass && !space->mbUseFrameBuffer)
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     DrawShadowPass(space);
-    // Shadows lie at depth 0, nearer than everything; they must not hide what stands on them.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Shadows lie at depth 0, nearer than everything; they must not hide what stands on them. Depth that
+    // nothing drew into since the last clear needs no other, nor does depth that nothing will test.
+    if ((shadowsDraw || !space->mbUseFrameBuffer) && (targets || cameraPasses))
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     DrawOutlinedTargets(space);
     glStencilMask(0xff);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    if (outlines)
+        glClear(GL_STENCIL_BUFFER_BIT);
 
+    // Only an outline pass reads what the camera passes mark; without one the stencil test would cost every
+    // fragment a stencil update for nothing.
+    if (!outlines)
+        glDisable(GL_STENCIL_TEST);
     // A camera with nothing in view still clears its viewport, so an empty view shows its clean colour.
     static const CellVectors kNothingVisible;
-    auto cameras = mCameras.find(space);
-    auto visible = mVisibleRenderables.find(space);
     const CellVectors& cells = visible != mVisibleRenderables.end() ? visible->second : kNothingVisible;
     if (cameras != mCameras.end())
         for (CameraComp* camera : cameras->second)
             DrawCamera(cells, camera);
     if (space->mbDrawOutlines)
         DrawOutlinePass(space);
+    glEnable(GL_STENCIL_TEST);
+}
+
+void RenderManager::ApplyCameraViewport(const CameraComp& camera)
+{
+    if (const Window* window = (*GameClass::GetInstance())->mWindow)
+    {
+        const float w = window->mWidth;
+        const float h = window->mHeight;
+        Viewport viewport;
+        viewport.mPos = {camera.mViewport.mPos.x * w, camera.mViewport.mPos.y * h};
+        viewport.mDimensions = {camera.mViewport.mDimensions.x * w, camera.mViewport.mDimensions.y * h};
+        viewport.Apply(w, h);
+    }
+    if (camera.mbClean)
+    {
+        const Color& c = camera.mCleanColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 }
 
 void RenderManager::DrawCamera(const CellVectors& cells, CameraComp* camera)
 {
     CHECK_GL();
-    const Window& window = *(*GameClass::GetInstance())->mWindow;
-    const float w = window.mWidth;
-    const float h = window.mHeight;
-    Viewport viewport;
-    viewport.mPos = {camera->mViewport.mPos.x * w, camera->mViewport.mPos.y * h};
-    viewport.mDimensions = {camera->mViewport.mDimensions.x * w, camera->mViewport.mDimensions.y * h};
-    viewport.Apply(w, h);
-    if (camera->mbClean)
-    {
-        const Color& c = camera->mCleanColor;
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    ApplyCameraViewport(*camera);
     SetViewMatrix(camera->GetViewMatrix());
     for (const std::vector<IComp*>* list : cells)
         for (IComp* component : *list)
         {
             if (component == nullptr || component->GetOwner() == nullptr)
                 continue;
-            static_cast<renderable*>(component)->Submit();
+            auto* drawable = static_cast<renderable*>(component);
+            // Submit makes the program current and draws at once what the batch takes.
+            if (auto* sprite = dynamic_cast<Sprite*>(drawable);
+                sprite != nullptr && SpriteBatch::Accepts(*sprite, *this))
+            {
+                mSpriteBatch.Add(*sprite);
+                continue;
+            }
+            mSpriteBatch.Flush();
+            drawable->Submit();
             CHECK_GL();
         }
+    mSpriteBatch.Flush();
     DrawSorted(camera->mRegisteredSpace);
-    (*ParticleManager::GetInstance())->Draw();
+    ParticleManager& particles = **ParticleManager::GetInstance();
+    if (!particles.mDrawQueue.empty())
+        particles.Draw();
 }
 
 void RenderManager::FlushDebugLines(CameraComp* camera)
@@ -193,14 +247,25 @@ void RenderManager::FlushDebugLines(CameraComp* camera)
 void RenderManager::PresentGameFrame(SpaceList* spaces)
 {
     const Window& window = *(*GameClass::GetInstance())->mWindow;
-    DrawSpaces(spaces);
+    const FrameBuffer* picture = DrawSpaces(spaces);
     ScreenPass::BindDefaultFramebuffer();
-    ScreenPass::ApplyWindowViewport(window);
-    ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+    const Viewport::Pixels box = window.mLetterbox.ToPixels(window.mWidth, window.mHeight);
+    const bool fillsWindow = box.x <= 0 && box.y <= 0 && box.x + box.w >= static_cast<int>(window.mWidth) &&
+                             box.y + box.h >= static_cast<int>(window.mHeight);
+    // The picture goes in with blending off: where it covers the whole window, no clear would show.
+    if (picture == nullptr || !fillsWindow)
+    {
+        ScreenPass::ApplyWindowViewport(window);
+        ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+    }
     ScreenPass::SetBlending(false);
     ScreenPass::ApplyLetterbox(window);
-    if (spaces != nullptr)
-        DrawScreenQuad(spaces->mFrameBuffer.mColorTexture);
+    // Nothing reads the window's stencil: the picture is copied without the test.
+    glDisable(GL_STENCIL_TEST);
+    if (picture != nullptr)
+        DrawScreenQuad(picture->mColorTexture, box.w == static_cast<int>(picture->mWidth) &&
+                                                   box.h == static_cast<int>(picture->mHeight));
+    glEnable(GL_STENCIL_TEST);
     for (auto& [space, cameras] : mCameras)
         for (CameraComp* camera : cameras)
             if (camera->mbDrawDebug)

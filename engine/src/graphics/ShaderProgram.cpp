@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -63,6 +64,9 @@ void ShaderProgram::Delete()
     if (mId != -1)
         glDeleteProgram(static_cast<GLuint>(mId));
     mId = -1;
+    mUniforms.clear();
+    if (sCurrent == this)
+        sCurrent = nullptr;
 }
 
 bool ShaderProgram::Use()
@@ -76,53 +80,92 @@ bool ShaderProgram::Use()
         return false;
     }
     glUseProgram(static_cast<GLuint>(mId));
+    sCurrent = this;
     return true;
 }
 
 void ShaderProgram::UseNone()
 {
     glUseProgram(0);
+    sCurrent = nullptr;
 }
 
-int ShaderProgram::Location(const char* name) const
+const ShaderProgram* ShaderProgram::sCurrent = nullptr;
+
+ShaderProgram::~ShaderProgram()
+{
+    if (sCurrent == this)
+        sCurrent = nullptr;
+}
+
+ShaderProgram::Uniform* ShaderProgram::Find(const char* name) const
 {
     if (mId == -1)
-        return -1;
-    return glGetUniformLocation(static_cast<GLuint>(mId), name);
+        return nullptr;
+    for (Uniform& uniform : mUniforms)
+        if (uniform.mName == name)
+            return &uniform;
+    Uniform& added = mUniforms.emplace_back();
+    added.mName = name;
+    added.mLocation = glGetUniformLocation(static_cast<GLuint>(mId), name);
+    return &added;
+}
+
+bool ShaderProgram::Changed(const char* name, const void* value, unsigned floats, int& location) const
+{
+    Uniform* uniform = Find(name);
+    if (uniform == nullptr || uniform->mLocation == -1)
+        return false;
+    location = uniform->mLocation;
+    const std::size_t bytes = floats * sizeof(float);
+    // Called while another program is current, the upload lands there: nothing is known of this one's value.
+    if (sCurrent != this)
+    {
+        uniform->mCount = 0;
+        return true;
+    }
+    if (uniform->mCount == floats && std::memcmp(uniform->mValue, value, bytes) == 0)
+        return false;
+    uniform->mCount = floats;
+    std::memcpy(uniform->mValue, value, bytes);
+    return true;
 }
 
 void ShaderProgram::SetMatrix(const char* name, const Mat4& matrix) const
 {
-    const int location = Location(name);
-    if (location != -1)
+    int location = -1;
+    if (Changed(name, matrix.m, 16, location))
         glUniformMatrix4fv(location, 1, GL_TRUE, matrix.m);
 }
 
 void ShaderProgram::SetInt(const char* name, int value) const
 {
-    const int location = Location(name);
-    if (location != -1)
+    static_assert(sizeof(int) == sizeof(float), "an int is kept in one float's bytes");
+    int location = -1;
+    if (Changed(name, &value, 1, location))
         glUniform1i(location, value);
 }
 
 void ShaderProgram::SetFloat(const char* name, float value) const
 {
-    const int location = Location(name);
-    if (location != -1)
+    int location = -1;
+    if (Changed(name, &value, 1, location))
         glUniform1f(location, value);
 }
 
 void ShaderProgram::SetVec3(const char* name, float x, float y, float z) const
 {
-    const int location = Location(name);
-    if (location != -1)
+    const float v[3] = {x, y, z};
+    int location = -1;
+    if (Changed(name, v, 3, location))
         glUniform3f(location, x, y, z);
 }
 
 void ShaderProgram::SetColor(const char* name, const Color& color) const
 {
-    const int location = Location(name);
-    if (location != -1)
+    const float v[4] = {color.r, color.g, color.b, color.a};
+    int location = -1;
+    if (Changed(name, v, 4, location))
         glUniform4f(location, color.r, color.g, color.b, color.a);
 }
 

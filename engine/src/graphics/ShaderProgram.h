@@ -23,7 +23,7 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
     // Frees the record only; OpenGL objects go with Delete(), called while the context is still current.
-    ~ShaderProgram() = default;
+    ~ShaderProgram();
 
     // Compiles every file of the folder into mStages. The folder names end in a separator ("..//x//").
     void LoadDirectory(const std::string& folder);
@@ -36,8 +36,9 @@ public:
     // Makes no program current.
     static void UseNone();
 
-    // Uniform uploads to this program, which must be current. Locations are looked up by name each call;
-    // unknown names and invalid programs change nothing.
+    // Uniform uploads to this program, which must be current. Each name's location is looked up once, and a
+    // value equal to the one last uploaded is not sent again (uniforms keep their values in the program, and
+    // only these calls set them); unknown names and invalid programs change nothing.
     void SetMatrix(const char* name, const Mat4& matrix) const; // uploaded transposed: Mat4 is row-major
     void SetInt(const char* name, int value) const;
     void SetFloat(const char* name, float value) const;
@@ -49,12 +50,26 @@ public:
 
 private:
     friend bool CreateShaderProgram(ShaderProgram** out, const std::string& folder);
-    int Location(const char* name) const;
+    // A uniform by name: its location and the value last uploaded to it (count floats' worth of bytes).
+    struct Uniform
+    {
+        std::string mName;
+        int mLocation = -1;
+        unsigned mCount = 0;
+        float mValue[16] = {};
+    };
+    // The uniform's record, made on first use; null for an invalid program.
+    Uniform* Find(const char* name) const;
+    // True when the value differs from the one last uploaded (and records it): the upload is then due.
+    bool Changed(const char* name, const void* value, unsigned floats, int& location) const;
 
     std::string mFolder;
     bool mbReportedInvalid = false;
     // A file of the folder did not compile; the program then counts as failed even if the rest links.
     bool mbStageFailed = false;
+    mutable std::vector<Uniform> mUniforms;
+    // The program Use made current last; uploads are only remembered for the current program.
+    static const ShaderProgram* sCurrent;
 };
 
 // Paths of the folder's entries (folder + name), sorted by name; false when the folder cannot be listed.

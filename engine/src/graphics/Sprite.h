@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFlags.h"
 #include "graphics/renderable.h"
 #include "resourcemanager/TResource.h"
 #include "resourcemanager/Texture.h"
@@ -35,6 +36,3 @@ public:
     bool mbBlendTextures = false;
     TResource<Texture>* mBlendingTexture = nullptr;
 };
-
-// Whether choosing a texture in the inspector rescales the owner to the texture's pixel size.
-extern bool AutoScaleOnTextureChange;

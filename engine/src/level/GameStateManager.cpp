@@ -11,6 +11,15 @@ std::string CurrentLevelName;
 
 namespace
 {
+// Whoever resized the window, the picture follows: the letterbox and the framebuffers take the new size.
+void FollowResize(const SDL_Event& event)
+{
+    Window* window = (*GameClass::GetInstance())->mWindow;
+    if (window != nullptr && window->mHandle != nullptr &&
+        event.window.windowID == SDL_GetWindowID(window->mHandle))
+        window->OnResized(event.window.data1, event.window.data2);
+}
+
 // Raw stick value -> -1..1 with a dead zone of 0.2.
 float StickValue(Sint16 raw)
 {
@@ -82,10 +91,7 @@ void GameStateManager::PollEvents()
                 game.SetPaused(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                // Whoever resized it, the picture follows: the letterbox and the framebuffers take the size.
-                if (game.mWindow != nullptr && game.mWindow->mHandle != nullptr &&
-                    event.window.windowID == SDL_GetWindowID(game.mWindow->mHandle))
-                    game.mWindow->OnResized(event.window.data1, event.window.data2);
+                FollowResize(event);
                 break;
             default:
                 break;
@@ -98,6 +104,12 @@ void GameStateManager::PollEvents()
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             input.SetMouseButton(event.button.button, event.button.state == SDL_PRESSED);
+            break;
+        case SDL_MOUSEMOTION:
+            input.SetMousePosition(event.motion.x, event.motion.y);
+            break;
+        case SDL_TEXTINPUT:
+            input.AddText(event.text.text);
             break;
         case SDL_MOUSEWHEEL:
             input.mWheel = static_cast<float>(event.wheel.y);
@@ -128,5 +140,7 @@ void GameStateManager::PollQuit()
             mNext = LEVEL_QUIT;
             mbRunning = false;
         }
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            FollowResize(event);
     }
 }

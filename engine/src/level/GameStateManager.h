@@ -36,7 +36,8 @@ public:
     Level* FindLevel(int id) const;
     // Takes every pending SDL event into the input state, the pause flag and the ids.
     void PollEvents();
-    // While events are blocked: drains the queue, acting only on quit so the window can still be closed.
+    // While events are blocked: drains the queue, acting only on quit, so the window can still be closed,
+    // and on a new window size, so the picture still fits it.
     void PollQuit();
 
     int mCurrent = 0;

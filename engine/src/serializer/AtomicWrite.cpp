@@ -7,12 +7,18 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+namespace
+{
+int gFailures = 0;
+} // namespace
+
 bool WriteFileAtomic(const std::string& path, const std::string& text)
 {
     // rename() would replace a read-only file too; a protected target is the user's choice to keep.
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
     {
         std::cerr << "Could not write " << path << ": " << std::strerror(errno) << std::endl;
+        ++gFailures;
         return false;
     }
     // The process id keeps two writers of one target from sharing a temporary.
@@ -21,6 +27,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text)
     if (file == nullptr)
     {
         std::cerr << "Could not write " << path << ": " << std::strerror(errno) << std::endl;
+        ++gFailures;
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
@@ -40,6 +47,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text)
     {
         std::remove(temp.c_str());
         std::cerr << "Could not write " << path << ": " << std::strerror(error) << std::endl;
+        ++gFailures;
     }
     return ok;
 }
@@ -55,8 +63,25 @@ bool WriteJsonAtomic(const std::string& path, const nlohmann::json& json)
     {
         // Invalid UTF-8 in a string: nothing is written rather than half a file.
         std::cerr << "Could not write " << path << ": " << error.what() << std::endl;
+        ++gFailures;
         return false;
     }
     text += '\n';
     return WriteFileAtomic(path, text);
+}
+
+int AtomicWriteFailureCount()
+{
+    return gFailures;
+}
+
+bool IsAtomicWriteTemporary(const std::string& fileName)
+{
+    const size_t mark = fileName.rfind(".tmp");
+    if (mark == std::string::npos || mark + 4 == fileName.size())
+        return false;
+    for (size_t i = mark + 4; i < fileName.size(); ++i)
+        if (fileName[i] < '0' || fileName[i] > '9')
+            return false;
+    return true;
 }

@@ -1,15 +1,19 @@
 #include "serializer/Serializer.h"
 
 #include "GameObject.h"
+#include "level/GameStateManager.h"
 #include "level/space/SpaceList.h"
 #include "platform/os/FileRead.h"
+#include "level/spacepartitioning/SpacePartitioning.h"
 #include "serializer/AtomicWrite.h"
 #include "serializer/JsonRead.h"
+#include "serializer/LevelFiles.h"
 #include "serializer/SafeName.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -21,61 +25,21 @@ const std::string kCurrentGame = "../Resources/CurrentGame/";
 const std::string kArchetypes = "../Resources/Archetypes/";
 const std::string kTemp = "../Resources/temp/";
 
-// Copies what it can: a file that cannot be copied is reported and the rest still goes, and what is neither
-// a regular file nor a folder (a FIFO, a device) is reported and skipped, since copying it would block or
-// fail. Folders already on the way down (a link back up the tree) are not entered again.
-void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to,
-              std::vector<std::filesystem::path>& entered)
+// Points the cell writer at a stage while a level is saved, and back when the save ends.
+class GridRootRedirect
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path canonical = fs::canonical(from, error);
-    if (error || std::find(entered.begin(), entered.end(), canonical) != entered.end())
-        return;
-    entered.push_back(canonical);
-    fs::create_directories(to, error);
-    if (error)
-        std::cerr << "Could not create " << to.string() << ": " << error.message() << std::endl;
-    for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error))
+public:
+    explicit GridRootRedirect(const std::string& root) : mSaved(SpacePartitioning::GridRoot())
     {
-        const fs::path& source = it->path();
-        const fs::path target = to / source.filename();
-        const fs::file_status status = fs::status(source, error);
-        if (error)
-        {
-            std::cerr << "Could not copy " << source.string() << ": " << error.message() << std::endl;
-            error.clear();
-            continue;
-        }
-        if (fs::is_directory(status))
-            CopyTree(source, target, entered);
-        else if (fs::is_regular_file(status))
-        {
-            fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-            if (error)
-                std::cerr << "Could not copy " << source.string() << ": " << error.message() << std::endl;
-            error.clear();
-        }
-        else
-            std::cerr << "Skipped " << source.string() << ": neither a regular file nor a folder"
-                      << std::endl;
+        SpacePartitioning::GridRoot() = root;
     }
-    if (error)
-        std::cerr << "Could not list " << from.string() << ": " << error.message() << std::endl;
-    entered.pop_back();
-}
+    ~GridRootRedirect() { SpacePartitioning::GridRoot() = mSaved; }
+    GridRootRedirect(const GridRootRedirect&) = delete;
+    GridRootRedirect& operator=(const GridRootRedirect&) = delete;
 
-void CopyFolder(const char* from, const char* to)
-{
-    std::error_code error;
-    if (!std::filesystem::is_directory(from, error))
-    {
-        std::cerr << "Could not copy " << from << " to " << to << ": not a folder" << std::endl;
-        return;
-    }
-    std::vector<std::filesystem::path> entered;
-    CopyTree(from, to, entered);
-}
+private:
+    std::string mSaved;
+};
 
 // False when nothing is there (silently), or when what is there is not a readable file or does not parse
 // (reported with its path).
@@ -120,8 +84,10 @@ void RemoveFile(const std::string& path)
 }
 } // namespace
 
-std::vector<GameObject*> Serializer::LoadLevel(const std::string& name, SpaceList* list)
+std::vector<GameObject*> Serializer::LoadLevel(const std::string& name, SpaceList* list, bool* loaded)
 {
+    if (loaded != nullptr)
+        *loaded = false;
     if (!CheckSafeName(name, "level") || list == nullptr)
         return {};
     const std::string path = kCurrentGame + name + ".json";
@@ -135,7 +101,9 @@ std::vector<GameObject*> Serializer::LoadLevel(const std::string& name, SpaceLis
         return {};
     }
     std::vector<GameObject*> objects;
-    ReadRecord(path, [&] { objects = list->FromJson(level); });
+    const bool ok = ReadRecord(path, [&] { objects = list->FromJson(level); });
+    if (loaded != nullptr)
+        *loaded = ok;
     return objects;
 }
 
@@ -143,9 +111,25 @@ bool Serializer::SaveLevel(const std::string& name, SpaceList* list)
 {
     if (!CheckSafeName(name, "level") || list == nullptr)
         return false;
+    const std::string root = kCurrentGameFolder;
+    if (!LevelFiles::BeginStage(root, name))
+        return false;
+    // The stage is laid out as the working copy; cells it does not receive (never loaded) stay as they are.
+    const std::string stage = LevelFiles::StageFolder(root, name);
+    const int failures = AtomicWriteFailureCount();
     nlohmann::json level = nlohmann::json::object();
-    list->ToJson(level);
-    return WriteJsonAtomic(kCurrentGame + name + ".json", level);
+    {
+        GridRootRedirect redirect(stage + "/Grids/");
+        list->ToJson(level);
+    }
+    if (AtomicWriteFailureCount() != failures || !WriteJsonAtomic(stage + "/" + name + ".json", level))
+    {
+        // A file that could not be written must not replace a good version with a partial one.
+        std::cerr << "Level " << name << " was not saved; its files stay as they were" << std::endl;
+        LevelFiles::Abandon(root, name);
+        return false;
+    }
+    return LevelFiles::Commit(root, name);
 }
 
 bool Serializer::LoadArchetype(const std::string& name, GameObject* object)
@@ -168,15 +152,19 @@ bool Serializer::SaveArchetype(const std::string& name, GameObject* object)
     return WriteJsonAtomic(kArchetypes + name + ".json", record);
 }
 
-bool Serializer::SaveTempObject(const std::string& name, GameObject* object, int id, int action)
+nlohmann::json Serializer::TempObjectStep(GameObject* object, int id, int action)
 {
     nlohmann::json record = nlohmann::json::object();
     object->ToJson(record);
     record["ID"] = id;
     record["action"] = action;
     record["space"] = object->mSceneSpace;
-    MakeTempFolder();
-    return WriteJsonAtomic(kTemp + name + ".json", record);
+    return record;
+}
+
+bool Serializer::SaveTempObject(const std::string& name, GameObject* object, int id, int action)
+{
+    return SaveTempStep(name, TempObjectStep(object, id, action));
 }
 
 int Serializer::LoadTempObject(const std::string& name, GameObject* object, int* action)
@@ -205,7 +193,7 @@ int Serializer::LoadTempObject(const std::string& name, GameObject* object, int*
     return id;
 }
 
-bool Serializer::SaveTempTransforms(const std::string& name, const std::vector<TransformRecord>& transforms)
+nlohmann::json Serializer::TempTransformsStep(const std::vector<TransformRecord>& transforms)
 {
     nlohmann::json record = nlohmann::json::object();
     record["action"] = 5;
@@ -216,8 +204,12 @@ bool Serializer::SaveTempTransforms(const std::string& name, const std::vector<T
         transform.mPosition.ToJson(entry["mPosition"]);
         record["Objs"].push_back(std::move(entry));
     }
-    MakeTempFolder();
-    return WriteJsonAtomic(kTemp + name + ".json", record);
+    return record;
+}
+
+bool Serializer::SaveTempTransforms(const std::string& name, const std::vector<TransformRecord>& transforms)
+{
+    return SaveTempStep(name, TempTransformsStep(transforms));
 }
 
 int Serializer::LoadTempTransforms(const std::string& name, std::vector<TransformRecord>* out)
@@ -248,7 +240,7 @@ int Serializer::LoadTempTransforms(const std::string& name, std::vector<Transfor
     return 0;
 }
 
-bool Serializer::SaveTempObjects(const std::string& name, const std::vector<GameObject*>& objects, int action)
+nlohmann::json Serializer::TempObjectsStep(const std::vector<GameObject*>& objects, int action)
 {
     nlohmann::json record = nlohmann::json::object();
     record["action"] = action;
@@ -257,10 +249,16 @@ bool Serializer::SaveTempObjects(const std::string& name, const std::vector<Game
     {
         nlohmann::json entry = nlohmann::json::object();
         object->ToJson(entry);
+        // The editor finds the objects of a step again by their ids; readers of objects ignore the key.
+        entry["ID"] = object->mId;
         list.push_back(std::move(entry));
     }
-    MakeTempFolder();
-    return WriteJsonAtomic(kTemp + name + ".json", record);
+    return record;
+}
+
+bool Serializer::SaveTempObjects(const std::string& name, const std::vector<GameObject*>& objects, int action)
+{
+    return SaveTempStep(name, TempObjectsStep(objects, action));
 }
 
 int Serializer::LoadTempObjects(const std::string& name, std::vector<GameObject*>* out)
@@ -290,14 +288,37 @@ int Serializer::LoadTempObjects(const std::string& name, std::vector<GameObject*
     return 0;
 }
 
+std::string Serializer::TempPath(const std::string& name)
+{
+    return kTemp + name + ".json";
+}
+
+bool Serializer::SaveTempStep(const std::string& name, const nlohmann::json& step)
+{
+    MakeTempFolder();
+    return WriteJsonAtomic(TempPath(name), step);
+}
+
+bool Serializer::ReadTempStep(const std::string& name, nlohmann::json& out)
+{
+    return ParseFile(TempPath(name), out);
+}
+
+void Serializer::RemoveTempStep(const std::string& name)
+{
+    RemoveFile(TempPath(name));
+}
+
 void Serializer::CopyLevelsToCurrentGame()
 {
-    CopyFolder(kLevelsFolder, kCurrentGameFolder);
+    // A save of the shipped levels cut short by a kill is finished or dropped before anything reads them.
+    LevelFiles::Recover(kLevelsFolder);
+    LevelFiles::CopyTree(kLevelsFolder, kCurrentGameFolder);
 }
 
 void Serializer::CopyCurrentGameToLevels()
 {
-    CopyFolder(kCurrentGameFolder, kLevelsFolder);
+    LevelFiles::CopyTree(kCurrentGameFolder, kLevelsFolder);
 }
 
 void Serializer::RemoveCurrentGame()

@@ -3,6 +3,7 @@
 #include "Singleton.h"
 #include "math/Vec2.h"
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,11 @@ public:
     virtual ISystem* AsSystem() { return nullptr; }
 
     // "../Resources/CurrentGame/" + name + ".json" into the list; the objects of the inline and region forms.
-    std::vector<GameObject*> LoadLevel(const std::string& name, SpaceList* list);
-    // Rewrites the cell files, then the level file (the cells even when the level file cannot be written).
+    // loaded (when given) tells whether the level file was read, as an empty list cannot.
+    std::vector<GameObject*> LoadLevel(const std::string& name, SpaceList* list, bool* loaded = nullptr);
+    // Writes the level file and the cell files as one version (LevelFiles): a save that fails or is cut
+    // short leaves the previous version whole. A write-protected level file is kept and reported, while
+    // the cells are still rewritten.
     bool SaveLevel(const std::string& name, SpaceList* list);
 
     // "../Resources/Archetypes/" + name + ".json", bare or wrapped in {"GameObject": ...}. False, the object
@@ -50,6 +54,18 @@ public:
     bool SaveTempObjects(const std::string& name, const std::vector<GameObject*>& objects, int action);
     // New objects, neither in a space nor initialised; the caller files them.
     int LoadTempObjects(const std::string& name, std::vector<GameObject*>* out);
+
+    // The editor's stacks keep a step on disk until it has been applied: they build a step, write it, read it
+    // back without consuming it and delete it afterwards.
+    static std::string TempPath(const std::string& name);
+    // The JSON of the three kinds of step, as the SaveTemp... operations write them.
+    static nlohmann::json TempObjectStep(GameObject* object, int id, int action);
+    static nlohmann::json TempTransformsStep(const std::vector<TransformRecord>& transforms);
+    static nlohmann::json TempObjectsStep(const std::vector<GameObject*>& objects, int action);
+    bool SaveTempStep(const std::string& name, const nlohmann::json& step);
+    // False when the file is missing (silently) or malformed (reported with its path); the file stays.
+    bool ReadTempStep(const std::string& name, nlohmann::json& out);
+    void RemoveTempStep(const std::string& name);
 
     // Recursive copies that overwrite files present in both trees and keep files only in the target.
     void CopyLevelsToCurrentGame();

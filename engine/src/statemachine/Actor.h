@@ -27,7 +27,11 @@ public:
     void ToJson(nlohmann::json& record) override;
     void CopyFrom(IComp* other) override;
     bool IsSameType(IComp* other) override;
+    // Machines in the same order with the same names, initial states and saved state settings.
     bool Equals(IComp* other) override;
+    // A tree node per machine with each state's rows (State::Edit). Undo steps of a state's rows are
+    // keyed "<machine index>/<state name>/<row key>".
+    bool Edit() override;
 
     // A new, empty machine named "Change Name", appended and returned.
     StateMachine* AddStateMachine();

@@ -21,7 +21,7 @@ void GaltzagorriDeathState::OnEnter()
     if (animation != nullptr)
     {
         animation->ChangeAnimation("Galtz_Die");
-        const SpineAnimation* skeleton = animation->mAnimationComp;
+        const SpineAnimation* skeleton = animation->AnimationComp();
         const skel::TrackEntry* entry = skeleton != nullptr && skeleton->mAnimationState != nullptr
                                             ? skeleton->mAnimationState->GetCurrent()
                                             : nullptr;

@@ -17,7 +17,7 @@ constexpr int kFlashFrames = 10;
 
 SpineAnimation* SkeletonOf(const GaltzagorriLogic* logic)
 {
-    return logic != nullptr && logic->mAnimation != nullptr ? logic->mAnimation->mAnimationComp : nullptr;
+    return logic != nullptr && logic->mAnimation != nullptr ? logic->mAnimation->AnimationComp() : nullptr;
 }
 } // namespace
 

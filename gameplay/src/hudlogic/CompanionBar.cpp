@@ -1,23 +1,24 @@
 #include "hudlogic/CompanionBar.h"
 
+#include "GameCheck.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/particles/ParticleSystem.h"
 #include "hudlogic/CompanionCharge.h"
 #include "hudlogic/HudFlash.h"
-#include "platform/os/Assert.h"
 
 void CompanionBar::Initialize()
 {
     GameObject* bars = FindLevelObject("HUDbars");
-    mFullEffect = bars != nullptr ? bars->GetComponent<ParticleSystem>() : nullptr;
-    TARKEL_ASSERT(mFullEffect != nullptr);
+    mFullEffect = bars != nullptr ? bars->GetHandle() : ObjectHandle();
+    GAME_CHECK(mFullEffect.Get<ParticleSystem>() != nullptr);
+    ParticleSystem* effect = mFullEffect.Get<ParticleSystem>();
     CompanionCharge.mCharge = 0.0f;
-    if (mFullEffect != nullptr)
-        mFullEffect->mbPause = true;
+    if (effect != nullptr)
+        effect->mbPause = true;
     if (mOwner == nullptr)
         return;
-    HudFlash.mCompanion.mSystem = mOwner->GetComponent<ParticleSystem>();
+    HudFlash.mCompanion.mBar = mOwner->GetHandle();
     mOrigin = mOwner->mPosition;
     mFullSize = mOwner->mScale;
 }
@@ -31,8 +32,8 @@ void CompanionBar::Update()
         CompanionCharge.mCharge = mMaxCharge;
         CompanionCharge.mbChargeFull = true;
     }
-    if (mFullEffect != nullptr)
-        mFullEffect->mbPause = !full;
+    if (ParticleSystem* effect = mFullEffect.Get<ParticleSystem>())
+        effect->mbPause = !full;
     if (mOwner == nullptr)
         return;
     // A negative charge shows as an empty bar, its left edge where it always is.
@@ -44,11 +45,4 @@ void CompanionBar::Update()
     for (ParticleSystem* link = mOwner->GetComponent<ParticleSystem>(); link != nullptr;
          link = link->NextPartSystem)
         link->CenterOffset = {width / 2.0f - 2.0f, 2.0f};
-}
-
-void CompanionBar::Shutdown()
-{
-    if (mOwner != nullptr && HudFlash.mCompanion.mSystem == mOwner->GetComponent<ParticleSystem>())
-        HudFlash.mCompanion = HudFlashHalf();
-    ILogic::Shutdown();
 }

@@ -1,10 +1,10 @@
 #include "hudlogic/FaceSprite.h"
 
+#include "GameCheck.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/Sprite.h"
 #include "logiccomponents/Health.h"
-#include "platform/os/Assert.h"
 
 #include <string>
 
@@ -36,22 +36,24 @@ const char* FaceSprite::TextureFor(float health)
 
 void FaceSprite::Initialize()
 {
-    mSprite = mOwner != nullptr ? mOwner->GetComponent<Sprite>() : nullptr;
-    TARKEL_ASSERT(mSprite != nullptr);
+    // Named so that the report names what is missing.
+    Sprite* mSprite = mOwner != nullptr ? mOwner->GetComponent<Sprite>() : nullptr;
+    GAME_CHECK(mSprite != nullptr);
     GameObject* player = FindLevelObject("player");
-    TARKEL_ASSERT(player != nullptr);
-    mPlayer = player;
-    Health* player_health = player != nullptr ? player->GetComponent<Health>() : nullptr;
-    TARKEL_ASSERT(player_health != nullptr);
-    mPlayerHealth = player_health;
+    GAME_CHECK(player != nullptr);
+    mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
+    Health* player_health = mPlayer.Get<Health>();
+    GAME_CHECK(player_health != nullptr);
 }
 
 void FaceSprite::Update()
 {
-    if (mSprite == nullptr || mPlayerHealth == nullptr)
+    Sprite* sprite = mOwner != nullptr ? mOwner->GetComponent<Sprite>() : nullptr;
+    const Health* health = mPlayer.Get<Health>();
+    if (sprite == nullptr || health == nullptr)
         return;
-    const char* texture = TextureFor(mPlayerHealth->mHitPoints);
+    const char* texture = TextureFor(health->mHitPoints);
     // Set only on a change: the lookup by name would cost a string per frame.
-    if (texture != nullptr && (mSprite->mTexture == nullptr || mSprite->mTexture->mName != texture))
-        mSprite->SetTexture(texture);
+    if (texture != nullptr && (sprite->mTexture == nullptr || sprite->mTexture->mName != texture))
+        sprite->SetTexture(texture);
 }

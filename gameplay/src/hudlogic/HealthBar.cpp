@@ -1,20 +1,25 @@
 #include "hudlogic/HealthBar.h"
 
+#include "GameCheck.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/particles/ParticleSystem.h"
 #include "hudlogic/HudFlash.h"
 #include "logiccomponents/Health.h"
-#include "platform/os/Assert.h"
+
+Health* HealthBar::PlayerHealth() const
+{
+    return mPlayer.Get<Health>();
+}
 
 void HealthBar::Initialize()
 {
     GameObject* player = FindLevelObject("player");
-    mPlayerHealth = player != nullptr ? player->GetComponent<Health>() : nullptr;
-    TARKEL_ASSERT(mPlayerHealth != nullptr);
+    mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
+    GAME_CHECK(PlayerHealth() != nullptr);
     if (mOwner == nullptr)
         return;
-    HudFlash.mHealth.mSystem = mOwner->GetComponent<ParticleSystem>();
+    HudFlash.mHealth.mBar = mOwner->GetHandle();
     mLeft = mOwner->mPosition.x - mOwner->mScale.x / 2.0f;
     mFullSize = mOwner->mScale;
 }
@@ -22,12 +27,13 @@ void HealthBar::Initialize()
 void HealthBar::Update()
 {
     HudFlash.mHealth.Advance(FrameTime());
-    if (mPlayerHealth == nullptr || mOwner == nullptr)
+    const Health* health = PlayerHealth();
+    if (health == nullptr || mOwner == nullptr)
         return;
-    const float health = mPlayerHealth->mHitPoints;
-    const float maximum = mPlayerHealth->mMaxHitPoints;
     // A maximum of 0 has nothing to show a share of.
-    const float fraction = health < 0.0f || maximum <= 0.0f ? 0.0f : health / maximum;
+    const float fraction = health->mHitPoints < 0.0f || health->mMaxHitPoints <= 0.0f
+                               ? 0.0f
+                               : health->mHitPoints / health->mMaxHitPoints;
     const float width = mFullSize.x * fraction;
     mOwner->mScale.x = width;
     mOwner->mPosition.x = mLeft + width / 2.0f;
@@ -37,11 +43,4 @@ void HealthBar::Update()
         if (ParticleSystem* gain = loss->NextPartSystem)
             gain->CenterOffset = {width / 2.0f + 2.0f, 0.0f};
     }
-}
-
-void HealthBar::Shutdown()
-{
-    if (mOwner != nullptr && HudFlash.mHealth.mSystem == mOwner->GetComponent<ParticleSystem>())
-        HudFlash.mHealth = HudFlashHalf();
-    ILogic::Shutdown();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ILogic.h"
+#include "ObjectHandle.h"
 #include "math/Vec2.h"
 
 class Health;
@@ -12,10 +13,11 @@ class HealthBar : public THeaderOnly<HealthBar, ILogic>
 public:
     void Initialize() override;
     void Update() override;
-    // Takes the bar's emitter out of the flash record.
-    void Shutdown() override;
 
-    Health* mPlayerHealth = nullptr;
+    // The hero's Health, or null once he is gone.
+    Health* PlayerHealth() const;
+
+    ObjectHandle mPlayer;
     float mLeft = 0.0f;
     Vec2 mFullSize;
 };

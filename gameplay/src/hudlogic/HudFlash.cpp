@@ -1,18 +1,20 @@
 #include "hudlogic/HudFlash.h"
 
+#include "GameObject.h"
 #include "graphics/particles/ParticleSystem.h"
 
 HudFlashRecord HudFlash;
 
 void HudFlashHalf::Start(float delta)
 {
-    if (mSystem == nullptr)
+    ParticleSystem* system = mBar.Get<ParticleSystem>();
+    if (system == nullptr)
         return;
     mbRunning = true;
     mTime = 0.0f;
-    ParticleSystem* gain = mSystem->NextPartSystem;
+    ParticleSystem* gain = system->NextPartSystem;
     const bool loss = delta < 0.0f;
-    mSystem->mbPause = !loss;
+    system->mbPause = !loss;
     if (gain != nullptr)
         gain->mbPause = loss;
 }
@@ -24,7 +26,7 @@ void HudFlashHalf::Advance(float dt)
     mTime += dt;
     if (mTime < kDuration)
         return;
-    for (ParticleSystem* link = mSystem; link != nullptr; link = link->NextPartSystem)
+    for (ParticleSystem* link = mBar.Get<ParticleSystem>(); link != nullptr; link = link->NextPartSystem)
         link->mbPause = true;
     mbRunning = false;
 }

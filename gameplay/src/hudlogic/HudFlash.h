@@ -1,13 +1,13 @@
 #pragma once
 
-class ParticleSystem;
+#include "ObjectHandle.h"
 
 // The flash of a HUD bar: for 0.2 s after a reported change, the bar's loss emitter (its first particle
 // system) or its gain emitter (the next one of the chain) runs at the bar's end.
 struct HudFlashHalf
 {
-    // The bar's loss emitter, registered by the bar while it lives.
-    ParticleSystem* mSystem = nullptr;
+    // The bar, whose first particle system is the loss emitter; a bar that is gone flashes nothing.
+    ObjectHandle mBar;
     bool mbRunning = false;
     float mTime = 0.0f;
 

@@ -10,26 +10,28 @@ void DeathParticles::Initialize()
 {
     mTime = 0.0f;
     mEmitTime = kEmitTime;
-    mParticles = mOwner != nullptr ? mOwner->GetComponent<ParticleSystem>() : nullptr;
-    mCompanion = FindLevelObject("companion");
-    if (mParticles == nullptr)
+    ParticleSystem* particles = mOwner != nullptr ? mOwner->GetComponent<ParticleSystem>() : nullptr;
+    const GameObject* companion = FindLevelObject("companion");
+    mCompanion = companion != nullptr ? companion->GetHandle() : ObjectHandle();
+    if (particles == nullptr)
         return;
-    mParticles->mPosition = mOwner->mPosition;
-    if (mCompanion != nullptr)
+    particles->mPosition = mOwner->mPosition;
+    if (companion != nullptr)
     {
-        mCompanionPosition = mCompanion->mPosition;
-        mParticles->mDestinationTarget = &mCompanionPosition;
+        mCompanionPosition = companion->mPosition;
+        particles->mDestinationTarget = &mCompanionPosition;
     }
-    mParticleLife = std::max(mParticles->minLife, mParticles->maxLife);
+    mParticleLife = std::max(particles->minLife, particles->maxLife);
 }
 
 void DeathParticles::Update()
 {
-    if (mCompanion != nullptr)
-        mCompanionPosition = mCompanion->mPosition;
+    if (const GameObject* companion = mCompanion.Get())
+        mCompanionPosition = companion->mPosition;
     mTime += FrameTime();
-    if (mTime > mEmitTime && mParticles != nullptr)
-        mParticles->mbPause = true;
+    if (ParticleSystem* particles = mOwner != nullptr ? mOwner->GetComponent<ParticleSystem>() : nullptr;
+        particles != nullptr && mTime > mEmitTime)
+        particles->mbPause = true;
     if (mTime > mParticleLife + mEmitTime)
         RemoveObject(mOwner);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ILogic.h"
+#include "ObjectHandle.h"
 #include "math/Vec2.h"
 
-class GameObject;
 class ParticleSystem;
 
 // Death sparks: the object's particles emit for a while, flying to the companion, and the object goes once
@@ -20,8 +20,7 @@ public:
     float mTime = 0.0f;
     float mEmitTime = kEmitTime;
     float mParticleLife = 0.0f;
-    ParticleSystem* mParticles = nullptr;
-    GameObject* mCompanion = nullptr;
+    ObjectHandle mCompanion;
     // Where the companion is, refreshed every update: the sparks fly to this copy, which lives as long as
     // they do.
     Vec2 mCompanionPosition;

@@ -9,8 +9,6 @@ class DestroyObjectTime : public THeaderOnly<DestroyObjectTime, ILogic>
 {
 public:
     DestroyObjectTime();
-    // The copy's property map names its own property, not the source's.
-    DestroyObjectTime(const DestroyObjectTime& other);
 
     void Update() override;
 

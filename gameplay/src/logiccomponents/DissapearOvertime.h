@@ -2,8 +2,6 @@
 
 #include "ILogic.h"
 
-class Sprite;
-
 // Removes its object after "mTotalTime" seconds, optionally fading the object's sprite out over that time,
 // and optionally waiting "timer_before_fade" seconds before the clock starts.
 class DissapearOvertime : public TComp<DissapearOvertime, ILogic>
@@ -11,12 +9,8 @@ class DissapearOvertime : public TComp<DissapearOvertime, ILogic>
 public:
     void Initialize() override;
     void Update() override;
-    bool Edit() override;
-    // Each of the four keys is read only when present.
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override;
+    // Each of the four keys is read only when present; copying and comparing take all four.
+    const IFieldTable* GetFieldTable() const override;
 
     float mTotalTime = 0.0f;
     float mTime = 0.0f;
@@ -24,5 +18,4 @@ public:
     float timer_before_fade = 0.0f;
     bool mbFadeOut = false;
     bool fade_after_time = false;
-    Sprite* mSprite = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "logiccomponents/ProjectileLogic.h"
 
+#include "EditorFlags.h"
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "InputHandler.h"
 #include "graphics/particles/ParticleSystem.h"
-#include "level/editor/EditorFlags.h"
 #include "logiccomponents/Health.h"
 #include "logiccomponents/SFXMusicLogic.h"
 #include "logiccomponents/SFXPlayerLogic.h"

@@ -49,7 +49,7 @@ void SFXMusicLogic::Initialize()
 
 void SFXMusicLogic::Follow(GameObject* target)
 {
-    mFollow = target;
+    mFollow = target != nullptr ? target->GetHandle() : ObjectHandle();
     if (target != nullptr && mOwner != nullptr)
         MoveTo(*mOwner, target->mPosition);
 }
@@ -63,13 +63,13 @@ void SFXMusicLogic::PlaceAt(const Vec2& position)
 
 void SFXMusicLogic::Update()
 {
-    if (mFollow != nullptr && !mbFixed && mOwner != nullptr)
+    if (!mFollow.IsNull() && !mbFixed && mOwner != nullptr)
     {
         // A followed object on its way out is let go: the sound stays where it last was.
-        if (mFollow->mbPendingDestroy)
-            mFollow = nullptr;
+        if (const GameObject* followed = mFollow.Get())
+            mOwner->mPosition = followed->mPosition;
         else
-            mOwner->mPosition = mFollow->mPosition;
+            mFollow = ObjectHandle();
     }
     mTime += FrameTime();
     if (mTime > mLifeTime)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ILogic.h"
+#include "ObjectHandle.h"
 #include "math/Vec2.h"
 
 #include <string>
@@ -31,8 +32,8 @@ public:
 
     float mTime = 0.0f;
     float mLifeTime = kLifeTime;
-    // The object whose position the sound follows, or null.
-    GameObject* mFollow = nullptr;
+    // The object whose position the sound follows; once it is gone the sound stays where it was.
+    ObjectHandle mFollow;
     bool mbFixed = false;
 
 private:

@@ -7,9 +7,13 @@
 
 void SFXPlayerLogic::Initialize()
 {
-    mLastEmitterObject = nullptr;
-    mLastEmitter = nullptr;
+    mLastEmitterObject = ObjectHandle();
     mbDieLatched = false;
+}
+
+SoundEmitter* SFXPlayerLogic::LastEmitter() const
+{
+    return mLastEmitterObject.Get<SoundEmitter>();
 }
 
 void SFXPlayerLogic::PlaySFX(const std::string& archetype)
@@ -33,7 +37,6 @@ void SFXPlayerLogic::PlaySFX(const std::string& archetype)
         object->UpdateCell(object->mPosition, mOwner->mPosition);
         object->mPosition = mOwner->mPosition;
     }
-    mLastEmitterObject = object;
-    mLastEmitter = emitter;
+    mLastEmitterObject = object->GetHandle();
     emitter->Play(false);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ILogic.h"
+#include "ObjectHandle.h"
 
 #include <string>
 
-class GameObject;
 class SoundEmitter;
 
 // The hero's own cries: each is a sound object spawned where he stands. After his death cry no further cry
@@ -19,7 +19,9 @@ public:
     // cry. An archetype without a SoundEmitter plays nothing and leaves nothing behind.
     void PlaySFX(const std::string& archetype);
 
-    GameObject* mLastEmitterObject = nullptr;
-    SoundEmitter* mLastEmitter = nullptr;
+    // The SoundEmitter of the last sound spawned, while that object lives.
+    SoundEmitter* LastEmitter() const;
+
+    ObjectHandle mLastEmitterObject;
     bool mbDieLatched = false;
 };

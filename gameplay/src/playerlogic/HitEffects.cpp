@@ -32,28 +32,38 @@ const char* HitEffects::EmitterFor(const std::string& suffix, bool mirrored, boo
     return nullptr;
 }
 
+SpineAnimation* HitEffects::Skeleton() const
+{
+    return mOwner != nullptr ? mOwner->GetComponent<SpineAnimation>() : nullptr;
+}
+
+ParticleSystem* HitEffects::Particles() const
+{
+    return mOwner != nullptr ? mOwner->GetComponent<ParticleSystem>() : nullptr;
+}
+
 void HitEffects::PauseAll()
 {
-    if (mParticles == nullptr)
+    ParticleSystem* first = Particles();
+    if (first == nullptr)
         return;
-    for (ParticleSystem* link = mParticles; link != nullptr; link = link->NextPartSystem)
+    for (ParticleSystem* link = first; link != nullptr; link = link->NextPartSystem)
         link->mbPause = true;
-    mParticles->mbEditorActive = false;
+    first->mbEditorActive = false;
 }
 
 void HitEffects::Initialize()
 {
-    mPlayer = FindLevelObject("player");
-    mPlayerAnimation = mPlayer != nullptr ? mPlayer->GetComponent<AnimationChange>() : nullptr;
-    mPlayerInfo = mPlayer != nullptr ? mPlayer->GetComponent<PlayerInfo>() : nullptr;
-    mSkeleton = mOwner != nullptr ? mOwner->GetComponent<SpineAnimation>() : nullptr;
-    mParticles = mOwner != nullptr ? mOwner->GetComponent<ParticleSystem>() : nullptr;
+    const GameObject* player = FindLevelObject("player");
+    mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
     PauseAll();
-    mSuffix = mPlayerAnimation != nullptr ? mPlayerAnimation->mSuffix : std::string();
+    const AnimationChange* animation = mPlayer.Get<AnimationChange>();
+    mSuffix = animation != nullptr ? animation->mSuffix : std::string();
     mFrames = 0;
     mLength = 0.0f;
-    if (mSkeleton != nullptr && mSkeleton->mAnimationState != nullptr)
-        if (skel::TrackEntry* entry = mSkeleton->mAnimationState->GetCurrent())
+    SpineAnimation* skeleton = Skeleton();
+    if (skeleton != nullptr && skeleton->mAnimationState != nullptr)
+        if (skel::TrackEntry* entry = skeleton->mAnimationState->GetCurrent())
         {
             entry->mAnimationStart = kSkeletonStart;
             mLength = entry->mAnimationEnd;
@@ -66,17 +76,20 @@ void HitEffects::Update()
     if (mElapsed >= mLength - kTail || mElapsed > kLongest)
     {
         PauseAll();
-        if (mSkeleton != nullptr)
-            mSkeleton->mbVisible = false;
+        if (SpineAnimation* skeleton = Skeleton())
+            skeleton->mbVisible = false;
     }
     const int before = mFrames++;
     if (before < 2)
     {
-        const bool mirrored = mPlayerAnimation != nullptr && mPlayerAnimation->mbFlipX;
-        const bool second = mPlayerInfo != nullptr && mPlayerInfo->mbSwingEnded;
+        const AnimationChange* animation = mPlayer.Get<AnimationChange>();
+        const PlayerInfo* info = mPlayer.Get<PlayerInfo>();
+        const bool mirrored = animation != nullptr && animation->mbFlipX;
+        const bool second = info != nullptr && info->mbSwingEnded;
         const char* name = EmitterFor(mSuffix, mirrored, second);
-        if (name != nullptr && mParticles != nullptr)
-            if (ParticleSystem* emitter = mParticles->FindByName(name))
+        ParticleSystem* first = Particles();
+        if (name != nullptr && first != nullptr)
+            if (ParticleSystem* emitter = first->FindByName(name))
                 emitter->mbPause = false;
     }
     else

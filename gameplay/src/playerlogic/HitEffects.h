@@ -1,13 +1,11 @@
 #pragma once
 
 #include "ILogic.h"
+#include "ObjectHandle.h"
 
 #include <string>
 
-class AnimationChange;
-class GameObject;
 class ParticleSystem;
-class PlayerInfo;
 class SpineAnimation;
 
 // The spark effect the hammer leaves on what it hits: in its first two frames it starts the one of its
@@ -22,11 +20,12 @@ public:
     // The emitter for the facing suffix, the mirroring and the swing (first or second), or null.
     static const char* EmitterFor(const std::string& suffix, bool mirrored, bool secondSwing);
 
-    GameObject* mPlayer = nullptr;
-    AnimationChange* mPlayerAnimation = nullptr;
-    SpineAnimation* mSkeleton = nullptr;
-    ParticleSystem* mParticles = nullptr;
-    PlayerInfo* mPlayerInfo = nullptr;
+    // The effect's own skeleton and the first particle system of its chain, looked up on each use.
+    SpineAnimation* Skeleton() const;
+    ParticleSystem* Particles() const;
+
+    // "player", whose AnimationChange and PlayerInfo steer the effect.
+    ObjectHandle mPlayer;
     std::string mSuffix;
     int mFrames = 0;
     float mElapsed = 0.0f;

@@ -1,20 +1,31 @@
 #include "playerlogic/PlayerAnimationChange.h"
 
+#include "GameCheck.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
-#include "platform/os/Assert.h"
 #include "playerlogic/PlayerMovement.h"
 
 #include <cmath>
 
+SpineAnimation* PlayerAnimationChange::AnimationComp() const
+{
+    return mOwner != nullptr ? mOwner->GetComponent<SpineAnimation>() : nullptr;
+}
+
+PlayerMovement* PlayerAnimationChange::PlayerDirection() const
+{
+    return mOwner != nullptr ? mOwner->GetComponent<PlayerMovement>() : nullptr;
+}
+
 void PlayerAnimationChange::Initialize()
 {
-    mAnimationComp = mOwner != nullptr ? mOwner->GetComponent<SpineAnimation>() : nullptr;
-    TARKEL_ASSERT(mAnimationComp != nullptr);
-    mPlayerDirection = mOwner != nullptr ? mOwner->GetComponent<PlayerMovement>() : nullptr;
-    TARKEL_ASSERT(mPlayerDirection != nullptr);
+    // Named so that the reports name what is missing.
+    const SpineAnimation* mAnimationComp = AnimationComp();
+    GAME_CHECK(mAnimationComp != nullptr);
+    const PlayerMovement* mPlayerDirection = PlayerDirection();
+    GAME_CHECK(mPlayerDirection != nullptr);
     mBaseName = "ZodorRun";
     mNewSuffix = "_W";
     mTrackTime = 0.0f;
@@ -27,25 +38,27 @@ void PlayerAnimationChange::PickDirection()
     const int index = AnimationChange::PickSuffix(mAngle, true, flip);
     if (index >= 0)
         mNewSuffix = AnimationChange::kSuffixes[index];
-    if (mAnimationComp != nullptr)
-        mAnimationComp->mbFlipX = flip;
+    if (SpineAnimation* skeleton = AnimationComp())
+        skeleton->mbFlipX = flip;
 }
 
 void PlayerAnimationChange::Update()
 {
-    if (mAnimationComp == nullptr || mPlayerDirection == nullptr)
+    SpineAnimation* skeleton = AnimationComp();
+    const PlayerMovement* movement = PlayerDirection();
+    if (skeleton == nullptr || movement == nullptr)
         return;
-    mDirection = mPlayerDirection->mFacing;
+    mDirection = movement->mFacing;
     if (mDirection.x != 0.0f || mDirection.y != 0.0f)
         PickDirection();
-    skel::AnimationState* state = mAnimationComp->mAnimationState.get();
+    skel::AnimationState* state = skeleton->mAnimationState.get();
     if (mNewSuffix != mCurrentSuffix && state != nullptr)
     {
         const skel::TrackEntry* before = state->GetCurrent();
         mTrackTime = before != nullptr ? before->mTrackTime : 0.0f;
         mFullName.assign(mBaseName).append(mNewSuffix);
-        mAnimationComp->SetAnimation(true, mFullName);
-        mTrackTime += FrameTime() * mAnimationComp->mRelSpeed;
+        skeleton->SetAnimation(true, mFullName);
+        mTrackTime += FrameTime() * skeleton->mRelSpeed;
         if (skel::TrackEntry* entry = state->GetCurrent())
             entry->mTrackTime = mTrackTime;
     }

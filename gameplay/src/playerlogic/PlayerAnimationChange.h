@@ -19,8 +19,10 @@ public:
     // The suffix of mDirection's angle (unchanged between rows) and the skeleton's mirroring.
     void PickDirection();
 
-    SpineAnimation* mAnimationComp = nullptr;
-    PlayerMovement* mPlayerDirection = nullptr;
+    // The owner's skeleton and PlayerMovement, looked up on each use.
+    SpineAnimation* AnimationComp() const;
+    PlayerMovement* PlayerDirection() const;
+
     Vec2 mDirection;
     double mAngle = 0.0;
     float mTrackTime = 0.0f;

@@ -9,7 +9,7 @@
 
 SpineAnimation* SkeletonOf(const AnimationChange* animation)
 {
-    return animation != nullptr ? animation->mAnimationComp : nullptr;
+    return animation != nullptr ? animation->AnimationComp() : nullptr;
 }
 
 skel::TrackEntry* CurrentTrack(const AnimationChange* animation)

@@ -9,29 +9,25 @@
 
 void PlayerIdleState::OnEnter()
 {
-    const PlayerLinks links = FindPlayerLinks(*this);
-    mOwner = links.mOwner;
-    mDirection = links.mDirection;
-    mHealth = links.mHealth;
-    mAnimation = links.mAnimation;
-    mPlayerInfo = links.mPlayerInfo;
+    const PlayerLinks links = CheckedLinksOf(*this);
     mClock.OnEntry();
-    if (mAnimation != nullptr)
-        mAnimation->ChangeAnimation("ZodorIddle");
+    if (links.mAnimation != nullptr)
+        links.mAnimation->ChangeAnimation("ZodorIddle");
 }
 
 void PlayerIdleState::OnUpdate()
 {
-    if (mPlayerInfo != nullptr && mPlayerInfo->mbFrozen)
+    const PlayerLinks links = LinksOf(*this);
+    if (links.mPlayerInfo != nullptr && links.mPlayerInfo->mbFrozen)
         return;
-    if (mDirection != nullptr && mDirection->mMoveInput != Vec2(0.0f, 0.0f))
+    if (links.mDirection != nullptr && links.mDirection->mMoveInput != Vec2(0.0f, 0.0f))
     {
         SwitchState(mMachine, "PlayerRunState");
         return;
     }
-    if (mClock.StartAction(mMachine, mPlayerInfo))
+    if (mClock.StartAction(mMachine, links.mPlayerInfo))
         return;
     mClock.Advance(FrameTime());
-    if (mHealth != nullptr && mHealth->mHitPoints <= 0.0f)
+    if (links.mHealth != nullptr && links.mHealth->mHitPoints <= 0.0f)
         SwitchState(mMachine, "PlayerDeathState");
 }

@@ -1,9 +1,7 @@
 #include "playerlogic/PlayerInfo.h"
 
 #include "GameLookup.h"
-#include "serializer/JsonRead.h"
-
-#include <nlohmann/json.hpp>
+#include "serializer/FieldTable.h"
 
 void PlayerInfo::Initialize()
 {
@@ -29,14 +27,9 @@ void PlayerInfo::Shutdown()
     ILogic::Shutdown();
 }
 
-bool PlayerInfo::Edit()
+namespace
 {
-    if (BeginEditHeader("PlayerInfo") == HeaderState::Open)
-        EndEditHeader();
-    return false;
-}
-
-void PlayerInfo::FromJson(const nlohmann::json& record)
+void ReadPickUps(PlayerInfo& info, const nlohmann::json& record)
 {
     if (!record.contains("Pickable_objects"))
         return;
@@ -50,20 +43,28 @@ void PlayerInfo::FromJson(const nlohmann::json& record)
         for (const nlohmann::json& name : names)
             read.push_back(name.get<std::string>());
     }
-    Pickable_objects = std::move(read);
+    info.Pickable_objects = std::move(read);
 }
 
-void PlayerInfo::ToJson(nlohmann::json& record)
+void WritePickUps(const PlayerInfo& info, nlohmann::json& record)
 {
-    WriteTypeTag(record);
     nlohmann::json& names = record["Pickable_objects"];
     names = nullptr;
-    for (const std::string& name : Pickable_objects)
+    for (const std::string& name : info.Pickable_objects)
         names.push_back(name);
 }
 
-void PlayerInfo::CopyFrom(IComp* other)
+void CopyPickUps(PlayerInfo& to, const PlayerInfo& from)
 {
-    if (auto* source = dynamic_cast<PlayerInfo*>(other); source != nullptr && source != this)
-        Pickable_objects = source->Pickable_objects;
+    to.Pickable_objects = from.Pickable_objects;
+}
+} // namespace
+
+const IFieldTable* PlayerInfo::GetFieldTable() const
+{
+    using F = Field<PlayerInfo>;
+    static const FieldTable<PlayerInfo> table{
+        F::Custom("Pickable_objects", &ReadPickUps, &WritePickUps, &CopyPickUps).Hidden(),
+    };
+    return &table;
 }

@@ -17,15 +17,11 @@ public:
     void Update() override;
     // Picked-up objects do not survive the level.
     void Shutdown() override;
-    bool Edit() override;
-    // "Pickable_objects" replaces the list when present (null reads as empty); a value that is not an array
-    // of strings raises the JSON library's type error and leaves the list as it was.
-    void FromJson(const nlohmann::json& record) override;
-    // Writes "Pickable_objects" always, null for an empty list.
-    void ToJson(nlohmann::json& record) override;
-    // Takes the other's list of picked-up objects.
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override { return IsSameType(other); }
+    // One saved field, "Pickable_objects", with no inspector row: read in place of the list when present
+    // (null reads as empty; a value that is not an array of strings raises the JSON library's type error
+    // and leaves the list as it was), written always (null for an empty list), taken by CopyFrom and left
+    // out of Equals.
+    const IFieldTable* GetFieldTable() const override;
 
     bool mbFrozen = false;
     bool mbNearInteractable = false;

@@ -1,5 +1,6 @@
 #include "playerlogic/PlayerMovement.h"
 
+#include "GameCheck.h"
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameObject.h"
@@ -12,7 +13,6 @@
 #include "menulogic/MenuCursorLogic.h"
 #include "menulogic/MenuManager.h"
 #include "physics/BoxCollider.h"
-#include "platform/os/Assert.h"
 #include "playerlogic/PlayerControls.h"
 #include "statemachine/Actor.h"
 #include "statemachine/State.h"
@@ -44,13 +44,13 @@ void PlayerMovement::Initialize()
     mbInputLocked = false;
     mbPauseMenuOpen = false;
     GameObject* combat = FindLevelObject("CombatType");
-    mCombatText = combat != nullptr ? combat->GetComponent<TextComp>() : nullptr;
-    TARKEL_ASSERT(mCombatText != nullptr);
-    if (mCombatText != nullptr)
-        mCombatText->mTextColor = {0.0f, 1.0f, 1.0f, 1.0f};
+    mCombatType = combat != nullptr ? combat->GetHandle() : ObjectHandle();
+    GAME_CHECK(CombatText() != nullptr);
+    if (TextComp* text = CombatText())
+        text->mTextColor = {0.0f, 1.0f, 1.0f, 1.0f};
     GameObject* background = FindLevelObject("FondoController");
-    mControllerBackground = background != nullptr ? background->GetComponent<Sprite>() : nullptr;
-    TARKEL_ASSERT(mControllerBackground != nullptr);
+    mFondoController = background != nullptr ? background->GetHandle() : ObjectHandle();
+    GAME_CHECK(ControllerBackground() != nullptr);
 }
 
 void PlayerMovement::Update()
@@ -60,8 +60,8 @@ void PlayerMovement::Update()
     gPlayerLungeSpeed = inWater ? kWaterLungeSpeed : kLandLungeSpeed;
 
     // Compared first: assigning the same text every frame would be wasted work.
-    if (mCombatText != nullptr && mCombatText->mDisplayText != kCombatText)
-        mCombatText->mDisplayText = kCombatText;
+    if (TextComp* text = CombatText(); text != nullptr && text->mDisplayText != kCombatText)
+        text->mDisplayText = kCombatText;
 
     if ((controls::KeyPressed(SDLK_ESCAPE) || controls::ButtonPressed(controls::kButtonStart)) &&
         !(*MenuManager::GetInstance())->mbHandledThisFrame)
@@ -112,7 +112,7 @@ void PlayerMovement::OpenPauseMenu()
     GameObject* cursorObject = FindLevelObject("Cursor");
     MenuCursorLogic* cursor =
         cursorObject != nullptr ? cursorObject->GetComponent<MenuCursorLogic>() : nullptr;
-    TARKEL_ASSERT(cursor != nullptr);
+    GAME_CHECK(cursor != nullptr);
     // Without a cursor there is no menu to open: the game goes on.
     if (cursor == nullptr)
         return;
@@ -122,8 +122,8 @@ void PlayerMovement::OpenPauseMenu()
     audio.mMusicVolume /= kPauseMusicDivisor;
     mbPauseMenuOpen = true;
     (*GameStateManager::GetInstance())->mbMenuMode = true;
-    if (mControllerBackground != nullptr)
-        mControllerBackground->mbVisible = true;
+    if (Sprite* background = ControllerBackground())
+        background->mbVisible = true;
     MenuManager& menus = **MenuManager::GetInstance();
     menus.mbMenuClosed = false;
 
@@ -132,14 +132,21 @@ void PlayerMovement::OpenPauseMenu()
     if (box == nullptr)
         box = menus.LinkBoxes();
     cursor->mCurrentBox = box;
-    if (box != nullptr && box->mOuterObject != nullptr)
-    {
-        const GameObject& outline = *box->mOuterObject;
-        cursorObject->mPosition = {outline.mPosition.x + outline.mScale.x / 2.0f + 25.0f,
-                                   outline.mPosition.y};
-    }
+    if (const GameObject* outline = box != nullptr ? box->Outline() : nullptr)
+        cursorObject->mPosition = {outline->mPosition.x + outline->mScale.x / 2.0f + 25.0f,
+                                   outline->mPosition.y};
     menus.TogglePauseMenu();
     menus.mbHandledThisFrame = true;
+}
+
+TextComp* PlayerMovement::CombatText() const
+{
+    return mCombatType.Get<TextComp>();
+}
+
+Sprite* PlayerMovement::ControllerBackground() const
+{
+    return mFondoController.Get<Sprite>();
 }
 
 void PlayerMovement::ClosePauseMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ILogic.h"
+#include "ObjectHandle.h"
 #include "math/Vec2.h"
 
 class State;
@@ -35,6 +36,9 @@ public:
     // mbPauseMenuOpen clears. Nothing when no pause is open.
     void ClosePauseMenu();
 
+    TextComp* CombatText() const;
+    Sprite* ControllerBackground() const;
+
     Vec2 mFacing{1.0f, 0.0f};
     bool mbInputLocked = false;
     bool mbDamageRequested = false;
@@ -42,10 +46,11 @@ public:
     Vec2 mMoveInput;
     Vec2 mKnockback;
     bool mbPauseMenuOpen = false;
-    // The state the hero's first machine runs, as of this frame's update.
+    // The state the hero's first machine runs, as of this frame's update; valid within the frame.
     State* mCurrentState = nullptr;
-    TextComp* mCombatText = nullptr;
-    Sprite* mControllerBackground = nullptr;
+    // "CombatType", with its text, and "FondoController", with its sprite.
+    ObjectHandle mCombatType;
+    ObjectHandle mFondoController;
     // The music volume when the pause opened.
     float mMusicVolumeBeforePause = 0.0f;
 

@@ -12,42 +12,38 @@
 
 void PlayerRunState::OnEnter()
 {
-    const PlayerLinks links = FindPlayerLinks(*this);
-    mOwner = links.mOwner;
+    const PlayerLinks links = CheckedLinksOf(*this);
     mRunSpeed = gPlayerRunSpeed;
     mClock.OnEntry();
-    mHealth = links.mHealth;
-    mAnimation = links.mAnimation;
-    mDirection = links.mDirection;
-    mPlayerInfo = links.mPlayerInfo;
-    if (mAnimation != nullptr)
-        mAnimation->ChangeAnimation("ZodorRun");
+    if (links.mAnimation != nullptr)
+        links.mAnimation->ChangeAnimation("ZodorRun");
 }
 
-void PlayerRunState::SetSkeletonSpeedFactor(float factor)
+void PlayerRunState::SetSkeletonSpeedFactor(AnimationChange* animation, float factor)
 {
-    if (mAnimation != nullptr && mAnimation->mAnimationComp != nullptr)
-        mAnimation->mAnimationComp->mRelSpeed *= factor;
+    if (SpineAnimation* skeleton = animation != nullptr ? animation->AnimationComp() : nullptr)
+        skeleton->mRelSpeed *= factor;
 }
 
 void PlayerRunState::OnUpdate()
 {
-    if (mPlayerInfo != nullptr && mPlayerInfo->mbFrozen)
+    const PlayerLinks links = LinksOf(*this);
+    if (links.mPlayerInfo != nullptr && links.mPlayerInfo->mbFrozen)
         return;
-    const Vec2 input = mDirection != nullptr ? mDirection->mMoveInput : Vec2();
+    const Vec2 input = links.mDirection != nullptr ? links.mDirection->mMoveInput : Vec2();
     if (input == Vec2(0.0f, 0.0f))
     {
         SwitchState(mMachine, "PlayerIdleState");
         return;
     }
-    if (mClock.StartAction(mMachine, mPlayerInfo))
+    if (mClock.StartAction(mMachine, links.mPlayerInfo))
         return;
 
     // Per frame and not normalised: a diagonal covers more ground, a half-tilted stick half.
-    const bool debuffed = mPlayerInfo != nullptr && mPlayerInfo->mbDebuffed;
+    const bool debuffed = links.mPlayerInfo != nullptr && links.mPlayerInfo->mbDebuffed;
     const float speed = debuffed ? mRunSpeed / 2.0f : mRunSpeed;
-    if (mOwner != nullptr)
-        mOwner->Move(input * speed, 1.0f);
+    if (links.mOwner != nullptr)
+        links.mOwner->Move(input * speed, 1.0f);
     mClock.Advance(FrameTime());
 
     const bool sprintHeld =
@@ -55,17 +51,17 @@ void PlayerRunState::OnUpdate()
     if (sprintHeld && !mbSprinting)
     {
         mbSprinting = true;
-        SetSkeletonSpeedFactor(2.0f);
+        SetSkeletonSpeedFactor(links.mAnimation, 2.0f);
         mRunSpeed += kSprintBonus;
     }
     else if (!sprintHeld && mbSprinting)
     {
         mbSprinting = false;
-        SetSkeletonSpeedFactor(0.5f);
+        SetSkeletonSpeedFactor(links.mAnimation, 0.5f);
         mRunSpeed -= kSprintBonus;
     }
 
-    if (mHealth != nullptr && mHealth->mHitPoints <= 0.0f)
+    if (links.mHealth != nullptr && links.mHealth->mHitPoints <= 0.0f)
         SwitchState(mMachine, "PlayerDeathState");
 }
 
@@ -74,5 +70,5 @@ void PlayerRunState::OnExit()
     if (!mbSprinting)
         return;
     mbSprinting = false;
-    SetSkeletonSpeedFactor(0.5f);
+    SetSkeletonSpeedFactor(LinksOf(*this).mAnimation, 0.5f);
 }

@@ -4,35 +4,25 @@
 #include "statemachine/State.h"
 
 class AnimationChange;
-class GameObject;
-class Health;
-class PlayerInfo;
-class PlayerMovement;
 
 // The hero running along his move input at the run speed of his entry (slower in water, faster while
 // sprinting, halved while debuffed); he stops when the input does and starts actions as when standing.
-class PlayerRunState : public State
+// The hero's components are found on each update (PlayerStateLinks.h).
+class PlayerRunState : public TState<PlayerRunState>
 {
 public:
     static constexpr float kSprintBonus = 10.0f;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<PlayerRunState>(); }
-    State* Clone() override { return new PlayerRunState(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
     // A sprint ends with the state: the skeleton's speed comes back.
     void OnExit() override;
 
-    GameObject* mOwner = nullptr;
-    PlayerInfo* mPlayerInfo = nullptr;
-    AnimationChange* mAnimation = nullptr;
-    PlayerMovement* mDirection = nullptr;
-    Health* mHealth = nullptr;
     float mRunSpeed = 10.0f;
     bool mbSprinting = false;
     PlayerActionClock mClock;
 
 private:
-    void SetSkeletonSpeedFactor(float factor);
+    static void SetSkeletonSpeedFactor(AnimationChange* animation, float factor);
 };

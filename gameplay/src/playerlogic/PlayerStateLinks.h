@@ -1,6 +1,7 @@
 #pragma once
 
-// What the hero's states find on the hero when they enter: his own components, each checked.
+// What the hero's states use of the hero: his own components, found afresh on every use so that no state
+// keeps a pointer beyond the frame.
 
 class AnimationChange;
 class GameObject;
@@ -18,5 +19,7 @@ struct PlayerLinks
     AnimationChange* mAnimation = nullptr;
 };
 
-// The owner of the state's Actor and its components; a missing one is reported through the assertion.
-PlayerLinks FindPlayerLinks(const State& state);
+// The owner of the state's Actor and its components; each null when missing.
+PlayerLinks LinksOf(const State& state);
+// The same, reporting through the assertion each that is missing (on entry).
+PlayerLinks CheckedLinksOf(const State& state);

@@ -14,7 +14,7 @@
 
 void PlayerSuperHammerHitState::OnEnter()
 {
-    const PlayerLinks links = FindPlayerLinks(*this);
+    const PlayerLinks links = CheckedLinksOf(*this);
     mOwner = links.mOwner;
     mbFullyCharged = false;
     mbReleased = false;

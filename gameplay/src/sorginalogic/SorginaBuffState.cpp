@@ -11,6 +11,7 @@
 #include "logiccomponents/EnemyLogic.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
 #include "platform/os/Assert.h"
+#include "serializer/FieldTable.h"
 #include "serializer/JsonRead.h"
 
 #include <cstdlib>
@@ -119,12 +120,17 @@ void SorginaBuffState::OnUpdate()
     mTimer += FrameTime();
 }
 
-void SorginaBuffState::Edit()
+bool SorginaBuffState::Edit()
 {
     ImGui::PushID("SorginaBuffState");
-    ImGui::DragFloat("Area of buffing", &range, 1.0f, 0.0f, 0.0f, "%.3f");
-    ImGui::Checkbox("Show Range", &show_range);
+    const nlohmann::json rangeBefore = range;
+    bool changed = ImGui::DragFloat("Area of buffing", &range, 1.0f, 0.0f, 0.0f, "%.3f");
+    TrackFieldEdit(IComp::sEditLog, "range", rangeBefore, range, changed);
+    const nlohmann::json showBefore = show_range;
+    const bool shown = ImGui::Checkbox("Show Range", &show_range);
+    TrackFieldEdit(IComp::sEditLog, "show_range", showBefore, show_range, shown);
     ImGui::PopID();
+    return changed || shown;
 }
 
 void SorginaBuffState::DebugDraw()

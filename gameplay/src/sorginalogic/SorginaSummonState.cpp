@@ -6,9 +6,11 @@
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
 #include "platform/os/Assert.h"
+#include "serializer/FieldTable.h"
 #include "serializer/JsonRead.h"
 
 #include <imgui.h>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -63,12 +65,20 @@ void SorginaSummonState::OnUpdate()
     NameState(*this, "Sorgina3IdleState");
 }
 
-void SorginaSummonState::Edit()
+bool SorginaSummonState::Edit()
 {
     ImGui::PushID("SorginaSummonState");
-    ImGui::DragFloat2(" Spawn point 1", &spawn1.x, 5.0f);
-    ImGui::DragFloat2(" Spawn point 2", &spawn2.x, 5.0f);
+    bool changed = false;
+    for (auto [label, key, point] : {std::tuple{" Spawn point 1", "spawn1", &spawn1},
+                                     std::tuple{" Spawn point 2", "spawn2", &spawn2}})
+    {
+        const nlohmann::json before = PointJson(*point);
+        const bool moved = ImGui::DragFloat2(label, &point->x, 5.0f);
+        TrackFieldEdit(IComp::sEditLog, key, before, PointJson(*point), moved);
+        changed = changed || moved;
+    }
     ImGui::PopID();
+    return changed;
 }
 
 void SorginaSummonState::DebugDraw()

@@ -16,7 +16,7 @@ public:
     using TCopiedState::TCopiedState;
     void OnEnter() override;
     void OnUpdate() override;
-    void Edit() override;
+    bool Edit() override;
     void DebugDraw() override;
     void FromJson(const nlohmann::json& record) override;
     void ToJson(nlohmann::json& record) override;

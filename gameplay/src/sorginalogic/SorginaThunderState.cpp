@@ -7,6 +7,7 @@
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
 #include "platform/os/Assert.h"
+#include "serializer/FieldTable.h"
 #include "serializer/JsonRead.h"
 #include "sorginalogic/ThunderLogic.h"
 
@@ -56,11 +57,14 @@ void ThunderSpellState::OnExit()
     mThunder = ObjectHandle{};
 }
 
-void ThunderSpellState::Edit()
+bool ThunderSpellState::Edit()
 {
     ImGui::PushID(mName.c_str());
-    ImGui::DragInt("Max distance from the player", &max_radious, 1.0f, 0, 0, "%d");
+    const nlohmann::json before = max_radious;
+    const bool changed = ImGui::DragInt("Max distance from the player", &max_radious, 1.0f, 0, 0, "%d");
+    TrackFieldEdit(IComp::sEditLog, "max_radious", before, max_radious, changed);
     ImGui::PopID();
+    return changed;
 }
 
 void ThunderSpellState::DebugDraw()

@@ -18,7 +18,7 @@ public:
     using State::State;
     void OnEnter() override;
     void OnExit() override;
-    void Edit() override;
+    bool Edit() override;
     void DebugDraw() override;
     void FromJson(const nlohmann::json& record) override;
     void ToJson(nlohmann::json& record) override;

@@ -15,6 +15,7 @@
 #include "graphics/GetOutlined.h"
 #include "graphics/RenderManager.h"
 #include "graphics/RenderProperties.h"
+#include "graphics/Shadow.h"
 #include "graphics/Sprite.h"
 #include "graphics/TextureDevice.h"
 #include "level/GameStateManager.h"
@@ -299,7 +300,7 @@ TEST_F(GameFrameGLTest, AResizedWindowShowsThePictureInItsNewLetterbox)
 
     Render().Update();
     Render().PresentGameFrame(mList);
-    EXPECT_EQ(mList->mFrameBuffer.mWidth, 128.0f) << "the level picture is drawn at the new size";
+    EXPECT_EQ(world->mFrameBuffer.mWidth, 128.0f) << "the level picture is drawn at the new size";
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{32, 0, 64, 36}));
@@ -360,6 +361,75 @@ TEST_F(GameFrameGLTest, RedArcsWhileLoadingAndNoneAfterwards)
     Engine::RunFrame();
     EXPECT_FALSE(game.mbLoading);
     EXPECT_EQ(RedPixels(0, 0, 192, 108), 0);
+}
+
+bool SameColour(const RGBA8& p, const RGBA8& expected)
+{
+    // The window may keep no alpha of its own.
+    return std::abs(p.r - expected.r) <= 2 && std::abs(p.g - expected.g) <= 2 &&
+           std::abs(p.b - expected.b) <= 2;
+}
+
+TEST_F(GameFrameGLTest, LaterSpacesDrawIntoTheFramebufferBeforeThemAndTheLastOneIsThePicture)
+{
+    // A window of the reference shape: the picture fills it, pixel for pixel. Greater y is farther.
+    OpenWindow(64, 36);
+    Space* first = AddSpace("First", true);
+    AddCamera("First", {0, 0}, {64, 36}, false);
+    AddSprite(first, {0, -5}, {200, 200}, {1, 0, 0, 1});
+    // Farther than the red, yet drawn over it: each space tests depth only against its own drawing.
+    Space* over = AddSpace("Over", false);
+    AddCamera("Over", {0, 0}, {64, 36}, false);
+    AddSprite(over, {-16, 5}, {32, 100}, {0, 1, 0, 1});
+    AddSprite(over, {16, -5}, {32, 100}, {1, 1, 0, 1});
+    // Shadows lie at depth 0, behind the yellow, and still show over it.
+    Space* shade = AddSpace("Shade", false);
+    shade->mbDrawShadows = true;
+    AddCamera("Shade", {0, 0}, {64, 36}, false);
+    auto* object = new GameObject();
+    object->mSceneSpace = "Shade";
+    object->mPosition = {16, 0};
+    object->mScale = {32, 100};
+    auto* shadow = new Shadow();
+    shadow->mbVisible = true;
+    shadow->mTexture = &mWhite;
+    shadow->mModColor = {0, 0, 0, 1};
+    object->AttachComponent(shadow);
+    shade->AddObject(object);
+    object->Initialize();
+
+    Render().Update();
+    Render().PresentGameFrame(mList);
+    EXPECT_TRUE(SameColour(GLContext::ReadPixel(8, 18), {0, 255, 0, 255})) << GLContext::ReadPixel(8, 18);
+    EXPECT_TRUE(SameColour(GLContext::ReadPixel(56, 18), {0, 0, 0, 255})) << GLContext::ReadPixel(56, 18);
+
+    // A later space with a framebuffer of its own replaces the whole picture: its clear shows where it
+    // draws nothing.
+    Space* last = AddSpace("Last", true);
+    AddCamera("Last", {0, 0}, {64, 36}, false);
+    AddSprite(last, {16, 0}, {32, 100}, {0, 0, 1, 1});
+    Render().Update();
+    Render().PresentGameFrame(mList);
+    EXPECT_TRUE(SameColour(GLContext::ReadPixel(8, 18), {255, 255, 255, 255})) << GLContext::ReadPixel(8, 18);
+    EXPECT_TRUE(SameColour(GLContext::ReadPixel(56, 18), {0, 0, 255, 255})) << GLContext::ReadPixel(56, 18);
+}
+
+TEST_F(GameFrameGLTest, AShadowSpaceWithNothingToShadeStillCleansAndLeavesDepthLessOrEqual)
+{
+    OpenWindow(64, 36);
+    Space* main = AddSpace("Main", true);
+    main->mbDrawShadows = true;
+    CameraComp* camera = AddCamera("Main", {0, 0}, {64, 36}, false);
+    camera->mbClean = true;
+    camera->mCleanColor = {1, 0, 0, 1};
+    glDepthFunc(GL_LESS);
+    Render().Update();
+    Render().PresentGameFrame(mList);
+    // Without anything visible there is no camera pass: the shadow pass's clean is the picture.
+    EXPECT_TRUE(SameColour(GLContext::ReadPixel(32, 18), {255, 0, 0, 255})) << GLContext::ReadPixel(32, 18);
+    GLint depthFunc = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(depthFunc, GL_LEQUAL);
 }
 
 TEST_F(GameFrameGLTest, ThreeHundredFramesOfASmallLevelReportNoGLError)

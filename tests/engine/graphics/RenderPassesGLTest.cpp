@@ -109,6 +109,35 @@ TEST_F(RenderPassesGLTest, OverlappingSpritesDrawByHeightWhateverTheirOrder)
     }
 }
 
+TEST_F(RenderPassesGLTest, SpritesOfOneHeightKeepTheirOrderWhereTheyOverlapWhateverTheirTextures)
+{
+    // Two textures, so the first and third sprite could be drawn together; the third overlaps the second,
+    // which must stay under it. At one height the later sprite wins where they overlap.
+    const unsigned char white[4] = {255, 255, 255, 255};
+    TResource<Texture> other{"other"};
+    other.mPayload =
+        new Texture{TextureDevice::Current().CreateImageTexture(white, 1, 1, 4, true, true), 1, 1};
+    Sprite* left = AddSprite(0, {1, 0, 0, 1});
+    left->GetOwner()->mPosition = {-26, 0};
+    left->GetOwner()->mScale = {10, 10};
+    Sprite* middle = AddSprite(0, {0, 0, 1, 1});
+    middle->mTexture = &other;
+    Sprite* over = AddSprite(0, {0, 1, 0, 1});
+    over->GetOwner()->mPosition = {10, 0};
+    ClearTo(0, 0, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    Render().SetBlendMode(0);
+    DrawCamera({left, middle, over});
+    EXPECT_TRUE(GLContext::ReadPixel(6, 32).Near({255, 0, 0, 255})) << GLContext::ReadPixel(6, 32);
+    EXPECT_TRUE(GLContext::ReadPixel(20, 32).Near({0, 0, 255, 255})) << GLContext::ReadPixel(20, 32);
+    EXPECT_TRUE(GLContext::ReadPixel(40, 32).Near({0, 255, 0, 255})) << GLContext::ReadPixel(40, 32);
+    glDepthFunc(GL_LESS);
+    TextureDevice::Current().DeleteTexture(other.mPayload->mId);
+    delete other.mPayload;
+    other.mPayload = nullptr;
+}
+
 TEST_F(RenderPassesGLTest, BlendModesOverAGreenLayer)
 {
     struct Case

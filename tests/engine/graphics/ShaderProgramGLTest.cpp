@@ -3,6 +3,7 @@
 #include "common/ScratchDir.h"
 #include "graphics/GLCheck.h"
 #include "graphics/ShaderProgram.h"
+#include "math/Color.h"
 
 #include <GL/glew.h>
 #include <filesystem>
@@ -204,4 +205,42 @@ TEST_F(ShaderProgramGLTest, CheckGLErrorReadsErrorsOnlyWhenEnabled)
     EXPECT_EQ(log, "GL_INVALID_ENUM - file.cpp:12\n");
     EXPECT_STREQ(GLErrorName(GL_INVALID_FRAMEBUFFER_OPERATION), "INVALID_FRAMEBUFFER_OPERATION");
     EXPECT_STREQ(GLErrorName(0x1234), "");
+}
+
+TEST_F(ShaderProgramGLTest, UniformsFollowEveryChangeOfTheirOwnProgram)
+{
+    ShaderProgram* quad = nullptr;
+    ShaderProgram* outline = nullptr;
+    ASSERT_TRUE(Build(ShippedFolder("Quad"), quad)) << mLog;
+    ASSERT_TRUE(Build(ShippedFolder("Outline"), outline)) << mLog;
+    auto red = [](const ShaderProgram* program)
+    {
+        GLfloat value[4] = {};
+        const GLuint id = GLuint(program->mId);
+        glGetUniformfv(id, glGetUniformLocation(id, "modColor"), value);
+        return value[0];
+    };
+    quad->Use();
+    quad->SetColor("modColor", {0.25f, 0, 0, 1});
+    outline->Use();
+    outline->SetColor("modColor", {0.75f, 0, 0, 1});
+    quad->Use();
+    quad->SetColor("modColor", {0.25f, 0, 0, 1});
+    EXPECT_FLOAT_EQ(red(quad), 0.25f);
+    EXPECT_FLOAT_EQ(red(outline), 0.75f);
+    quad->SetColor("modColor", {0.5f, 0, 0, 1});
+    EXPECT_FLOAT_EQ(red(quad), 0.5f);
+    quad->SetColor("modColor", {0.25f, 0, 0, 1});
+    EXPECT_FLOAT_EQ(red(quad), 0.25f);
+
+    // Set while another program is current, the value lands there, not in this one, which must still get it.
+    outline->Use();
+    quad->SetColor("modColor", {0.5f, 0, 0, 1});
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    quad->Use();
+    quad->SetColor("modColor", {0.5f, 0, 0, 1});
+    EXPECT_FLOAT_EQ(red(quad), 0.5f);
+    ShaderProgram::UseNone();
 }

@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
-// A game's own sprite (the HUD's face is one).
-class FaceSprite : public TComp<FaceSprite, Sprite>
+namespace
+{
+// A game's own sprite type. Kept out of the global namespace, where a game type could take its name.
+class OwnSprite : public TComp<OwnSprite, Sprite>
 {
 };
 
-namespace
-{
 struct VisibleSetsTest : LevelFixture
 {
     void SetUp() override
@@ -76,7 +76,7 @@ TEST_F(VisibleSetsTest, ADerivedSpriteIsFiledDrawnAndOutlinedAsASprite)
         ->CamerasFromJson(nlohmann::json::array({CameraRecord("Main", 0, 0, 1920, 1080)}));
     auto* face = new GameObject();
     face->mPosition = {100, 100};
-    auto* sprite = static_cast<FaceSprite*>(face->AttachComponent(new FaceSprite()));
+    auto* sprite = static_cast<OwnSprite*>(face->AttachComponent(new OwnSprite()));
     face->AttachComponent(new Shadow());
     auto* outline = static_cast<GetOutlined*>(face->AttachComponent(new GetOutlined()));
     mSpace->AddObject(face);

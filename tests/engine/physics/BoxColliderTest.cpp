@@ -1,7 +1,7 @@
 #include "physics/BoxCollider.h"
 
+#include "EditorFlags.h"
 #include "PhysicsFixture.h"
-#include "level/editor/EditorFlags.h"
 
 #include <nlohmann/json.hpp>
 

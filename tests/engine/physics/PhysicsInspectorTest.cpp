@@ -1,7 +1,7 @@
 // The inspectors of the body and the collider, driven through Dear ImGui without a renderer.
 
+#include "EditorFlags.h"
 #include "PhysicsFixture.h"
-#include "level/editor/EditorFlags.h"
 
 #include <imgui.h>
 

@@ -154,8 +154,9 @@ TEST_F(HudBarsTest, MissingNeighboursAreReportedAndTheBarsCarryOn)
     Load(Object("Face", "HUD", {0, 0}, nlohmann::json::array({{{"_type", "FaceSprite"}}})));
     Bar("HealthBar", "HealthBar", {0, 0}, {400, 20});
     Bar("CompanionBar", "CompanionBar", {0, 0}, {200, 20});
-    for (const char* expression : {"mSprite != nullptr", "player != nullptr", "player_health != nullptr",
-                                   "mPlayerHealth != nullptr", "mFullEffect != nullptr"})
+    for (const char* expression :
+         {"mSprite != nullptr", "player != nullptr", "player_health != nullptr", "PlayerHealth() != nullptr",
+          "mFullEffect.Get<ParticleSystem>() != nullptr"})
         EXPECT_TRUE(HasAssert(expression)) << expression;
     CompanionCharge.mbCompanionJoined = true;
     NotifyCompanionChargeChanged(20.0f);

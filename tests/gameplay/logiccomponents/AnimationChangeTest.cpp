@@ -25,11 +25,11 @@ protected:
     }
     static std::string Playing(const AnimationChange& change)
     {
-        return change.mAnimationComp->mAnimationState->GetCurrent()->mAnimation->mName;
+        return change.AnimationComp()->mAnimationState->GetCurrent()->mAnimation->mName;
     }
     static float TrackTime(const AnimationChange& change)
     {
-        return change.mAnimationComp->mAnimationState->GetCurrent()->mTrackTime;
+        return change.AnimationComp()->mAnimationState->GetCurrent()->mTrackTime;
     }
 };
 
@@ -96,14 +96,14 @@ TEST_F(AnimationChangeTest, EnemiesFaceTheHeroAndAZeroFacingKeepsTheDirection)
         change->ChangeAnimation("ZodorRun");
     Frames(1);
     EXPECT_EQ(Playing(*below), "ZodorRun_N");
-    EXPECT_FALSE(below->mAnimationComp->mbFlipX);
+    EXPECT_FALSE(below->AnimationComp()->mbFlipX);
     // The hero at +x: a = 90, east art, not mirrored.
     EXPECT_EQ(Playing(*left), "ZodorRun_E");
-    EXPECT_FALSE(left->mAnimationComp->mbFlipX);
+    EXPECT_FALSE(left->AnimationComp()->mbFlipX);
     left->mbUseWestArt = true;
     Frames(1);
     EXPECT_EQ(Playing(*left), "ZodorRun_W");
-    EXPECT_TRUE(left->mAnimationComp->mbFlipX);
+    EXPECT_TRUE(left->AnimationComp()->mbFlipX);
     EXPECT_EQ(Playing(*onTop), "ZodorRun_S") << "no facing keeps the starting direction";
     (void)hero;
 }
@@ -152,14 +152,14 @@ TEST_F(AnimationChangeTest, TheHeroWadesInWaterAndExactNamesStayPut)
 TEST_F(AnimationChangeTest, AFlashOfTenFramesEndsOnTheEleventhUpdate)
 {
     AnimationChange* change = Character("Galtz", {0, 0});
-    change->mAnimationComp->mModColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    change->AnimationComp()->mModColor = {1.0f, 0.0f, 0.0f, 1.0f};
     change->mFlashFrames = 10;
     change->mbFlash = true;
     for (int i = 0; i < 10; ++i)
         change->Update();
-    EXPECT_EQ(change->mAnimationComp->mModColor.g, 0.0f);
+    EXPECT_EQ(change->AnimationComp()->mModColor.g, 0.0f);
     change->Update();
-    EXPECT_EQ(change->mAnimationComp->mModColor, (Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(change->AnimationComp()->mModColor, (Color{1.0f, 1.0f, 1.0f, 1.0f}));
     EXPECT_FALSE(change->mbFlash);
 }
 

@@ -20,16 +20,15 @@ class HealthTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mLoss.mbPause = true;
-        mGain.mbPause = true;
-        mLoss.NextPartSystem = &mGain;
-        HudFlash.mHealth.mSystem = &mLoss;
+        mLoss = new ParticleSystem();
+        mGain = new ParticleSystem();
+        mLoss->NextPartSystem = mGain;
+        mGain->mPrevPartSystem = mLoss;
+        mLoss->mbPause = mGain->mbPause = true;
+        mBar.AttachComponent(mLoss);
+        HudFlash.mHealth.mBar = mBar.GetHandle();
     }
-    void TearDown() override
-    {
-        mLoss.NextPartSystem = nullptr;
-        HudFlash = HudFlashRecord();
-    }
+    void TearDown() override { HudFlash = HudFlashRecord(); }
 
     Health& Make(int tag, float hitPoints)
     {
@@ -46,8 +45,10 @@ protected:
 
     GameObject mObject;
     Health* mHealth = nullptr;
-    ParticleSystem mLoss;
-    ParticleSystem mGain;
+    // The health bar; the gain emitter belongs to the loss emitter's chain.
+    GameObject mBar;
+    ParticleSystem* mLoss = nullptr;
+    ParticleSystem* mGain = nullptr;
 };
 
 TEST_F(HealthTest, TheHeroStartsAtAHundredAndOthersKeepWhatTheyHave)
@@ -107,15 +108,15 @@ TEST_F(HealthTest, WhichBlowsCount)
         health->mHitPoints = c.mHitPoints;
         health->mbInvulnerable = c.mbInvulnerable;
         health->mbImmune = c.mbImmune;
-        mLoss.mbPause = mGain.mbPause = true;
+        mLoss->mbPause = mGain->mbPause = true;
         HudFlash.mHealth.mbRunning = false;
 
         health->TakeDamage(c.mDamage);
         EXPECT_EQ(health->mHitPoints, c.mAfter);
         EXPECT_EQ(health->mbDamaged, c.mbDamaged);
         EXPECT_EQ(HudFlash.mHealth.mbRunning, c.mHud != Hud::None);
-        EXPECT_EQ(!mLoss.mbPause, c.mHud == Hud::Loss);
-        EXPECT_EQ(!mGain.mbPause, c.mHud == Hud::Gain);
+        EXPECT_EQ(!mLoss->mbPause, c.mHud == Hud::Loss);
+        EXPECT_EQ(!mGain->mbPause, c.mHud == Hud::Gain);
     }
 }
 

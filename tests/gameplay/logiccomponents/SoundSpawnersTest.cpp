@@ -81,7 +81,7 @@ TEST_F(SoundSpawnersTest, ASpawnedSoundPlaysFollowsItsSourceAndRemovesItselfAfte
     // The rock goes; the sound stays where it was and lives on until its ten seconds are over.
     (*GameClass::GetInstance())->DestroyObject(rock);
     Frames(5);
-    EXPECT_EQ(logic->mFollow, nullptr);
+    EXPECT_TRUE(logic->mFollow.IsNull());
     EXPECT_EQ(sound->mPosition, Vec2(150, 100));
     Frames(570);
     ASSERT_NE(Find("SFXEmitterHamSwing"), nullptr);
@@ -123,8 +123,9 @@ TEST_F(SoundSpawnersTest, TheHerosDeathCrySilencesEveryLaterCry)
     cries->PlaySFX("SFXEmitterHamSwing");
     // Its own play and the spawner's.
     EXPECT_EQ(Played(), (Paths{kOwn, kOwn}));
-    ASSERT_NE(cries->mLastEmitterObject, nullptr);
-    EXPECT_EQ(cries->mLastEmitterObject->mPosition, Vec2(400, -200));
+    ASSERT_NE(cries->mLastEmitterObject.Get(), nullptr);
+    EXPECT_EQ(cries->mLastEmitterObject.Get()->mPosition, Vec2(400, -200));
+    EXPECT_NE(cries->LastEmitter(), nullptr);
 
     cries->PlaySFX("SFXEmitterPlayerDie");
     EXPECT_EQ(Played().size(), 2u);

@@ -4,6 +4,7 @@
 #include "GameObject.h"
 #include "audio/AudioManager.h"
 #include "common/GameWorld.h"
+#include "common/StandInState.h"
 #include "graphics/Sprite.h"
 #include "graphics/text/TextComp.h"
 #include "level/GameStateManager.h"
@@ -52,7 +53,7 @@ protected:
         if (resumeHasBox)
         {
             auto* box = new MenuBoxLogic();
-            box->mOuterObject = outline;
+            box->mOuterObject = outline->GetHandle();
             resume->AddComponent(box);
         }
         return logic;
@@ -60,7 +61,7 @@ protected:
 
     State* AddState(const char* name)
     {
-        auto* state = new State(name);
+        auto* state = new StandInState(name);
         EXPECT_TRUE(mMachine->AddState(state));
         return state;
     }
@@ -261,7 +262,7 @@ TEST_F(BareHeroTest, AHeroWithoutItsHudObjectsIsReportedAndStillMoves)
 {
     GameObject* hero = Load(HeroRecord());
     StartLevel();
-    for (const char* expression : {"mCombatText != nullptr", "mControllerBackground != nullptr"})
+    for (const char* expression : {"CombatText() != nullptr", "ControllerBackground() != nullptr"})
         EXPECT_TRUE(std::any_of(Asserts().begin(), Asserts().end(),
                                 [&](const std::string& t)
                                 { return t.find(expression) != std::string::npos; }))

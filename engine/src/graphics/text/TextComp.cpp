@@ -9,6 +9,7 @@
 #include "math/Mat3.h"
 #include "math/Mat4.h"
 #include "resourcemanager/ActualResourceManager.h"
+#include "serializer/FieldTable.h"
 #include "serializer/JsonRead.h"
 
 #include <GL/glew.h>
@@ -174,7 +175,7 @@ bool TextComp::Edit()
     if (header != HeaderState::Open)
     {
         ImGui::PopID();
-        return header == HeaderState::Removed;
+        return header == HeaderState::RemoveRequested;
     }
     bool changed = false;
     ImGui::Checkbox("Visible", &mbTextVisible);
@@ -219,46 +220,68 @@ bool TextComp::Edit()
     return changed;
 }
 
-void TextComp::FromJson(const nlohmann::json& record)
+namespace
 {
-    mDisplayText = Member(record, "DisplayText").get<std::string>();
-    if (record.contains("Visible"))
-        mbTextVisible = record["Visible"].get<bool>();
-    mFontName = Member(record, "Font Name").get<std::string>();
-    mTextSize = ReadFloat(record, "Text Size");
-    mTextColor.FromJson(Member(record, "Text Color"));
-    if (record.contains("mbVisible"))
-        mbTextVisible = record["mbVisible"].get<bool>();
-    if (record.contains("mbUseMyText"))
-    {
-        mbUseMyText = record["mbUseMyText"].get<bool>();
-        mExtTextHandle = ReadInt(record, "mExtTextHandle");
-    }
-    mFont = nullptr;
-    if (record.contains("Display_Font"))
-    {
-        const std::string name = record["Display_Font"].get<std::string>();
-        if (!name.empty())
-            mFont = (*ActualResourceManager::GetInstance())->GetResource<Font>(name);
-    }
+// The line handle is read only with the flag that chooses it, as older files lack both.
+void ReadOwnText(TextComp& text, const nlohmann::json& record)
+{
+    if (!record.contains("mbUseMyText"))
+        return;
+    text.mbUseMyText = record["mbUseMyText"].get<bool>();
+    text.mExtTextHandle = ReadInt(record, "mExtTextHandle");
 }
 
-void TextComp::ToJson(nlohmann::json& record)
+void ReadWithOwnText(TextComp&, const nlohmann::json&) {}
+
+void ReadFont(TextComp& text, const nlohmann::json& record)
 {
-    WriteTypeTag(record);
-    record["mbUseMyText"] = mbUseMyText;
-    record["mExtTextHandle"] = mExtTextHandle;
-    record["Visible"] = mbTextVisible;
-    record["DisplayText"] = mDisplayText;
-    record["mbVisible"] = mbTextVisible;
-    record["Font Name"] = mFontName;
-    record["Text Size"] = mTextSize;
-    mTextColor.ToJson(record["Text Color"]);
-    record["Display_Font"] = mFont != nullptr ? mFont->GetName() : std::string();
+    text.mFont = nullptr;
+    if (!record.contains("Display_Font"))
+        return;
+    const std::string name = record["Display_Font"].get<std::string>();
+    if (!name.empty())
+        text.mFont = (*ActualResourceManager::GetInstance())->GetResource<Font>(name);
 }
 
-bool TextComp::Equals(IComp* other)
+void WriteFont(const TextComp& text, nlohmann::json& record)
 {
-    auto* o = dynamic_cast<TextComp*>(other);
-    return o != nullptr && o->mFont == mFont && o->mDisplayText == mDisplayText;
+    record["Display_Font"] = text.mFont != nullptr ? text.mFont->GetName() : std::string();
+}
+
+void CopyFont(TextComp& to, const TextComp& from)
+{
+    to.mFont = from.mFont;
+}
+
+bool SameFont(const TextComp& a, const TextComp& b)
+{
+    return a.mFont == b.mFont;
+}
+} // namespace
+
+const IFieldTable* TextComp::GetFieldTable() const
+{
+    using F = Field<TextComp>;
+    // Rows are drawn by Edit. "Visible" and "mbVisible" both hold the flag; the later one wins.
+    static const FieldTable<TextComp> table{
+        F("mbUseMyText", &TextComp::mbUseMyText).ReadWith(&ReadOwnText).Hidden(),
+        F("mExtTextHandle", &TextComp::mExtTextHandle).ReadWith(&ReadWithOwnText).Hidden(),
+        F("Visible", &TextComp::mbTextVisible).Optional().Hidden(),
+        F("DisplayText", &TextComp::mDisplayText).Hidden(),
+        F("mbVisible", &TextComp::mbTextVisible).Optional().NotCopied().NotCompared().Hidden(),
+        F("Font Name", &TextComp::mFontName).Hidden(),
+        F("Text Size", &TextComp::mTextSize).Hidden(),
+        F("Text Color", &TextComp::mTextColor).Hidden(),
+        F::Custom("Display_Font", &ReadFont, &WriteFont, &CopyFont, &SameFont),
+    };
+    return &table;
+}
+
+IComp* TextComp::Clone()
+{
+    auto* copy = static_cast<TextComp*>(TComp::Clone());
+    // The copy makes its own vertex buffer when it is first drawn.
+    copy->mVertexArray = 0;
+    copy->mVertexBuffer = 0;
+    return copy;
 }

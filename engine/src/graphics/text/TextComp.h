@@ -16,15 +16,11 @@ public:
     static constexpr const char* kDefaultFont = GameNames::kDialogueFont;
 
     TextComp();
-    // A fresh component: nothing of this one is copied.
-    IComp* Clone() override { return new TextComp(); }
+    // Every setting; the copy makes its own vertex buffer.
+    IComp* Clone() override;
     void Initialize() override;
     bool Edit() override;
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp*) override {}
-    // Same font handle and text.
-    bool Equals(IComp* other) override;
+    const IFieldTable* GetFieldTable() const override;
     void Draw() override;
 
     // The text drawn now: the own string or the dialogue line (empty when the handle is unknown).

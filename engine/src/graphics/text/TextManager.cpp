@@ -1,8 +1,134 @@
 #include "graphics/text/TextManager.h"
 
 #include "GameClass.h"
+#include "platform/os/FileRead.h"
+#include "serializer/AtomicWrite.h"
 
 #include <imgui.h>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+namespace
+{
+const char* const kLanguageKeys[3] = {"English", "Spanish", "Basque"};
+
+void CutWithMessage(std::string& text, int handle, const char* what)
+{
+    if (CutToDialogueBuffer(text))
+        std::cerr << "Dialogue " << what << " of handle " << handle << " is longer than "
+                  << TextManager::kBufferSize - 1 << " bytes; it was cut" << std::endl;
+}
+} // namespace
+
+bool CutToDialogueBuffer(std::string& text)
+{
+    const size_t limit = TextManager::kBufferSize - 1;
+    if (text.size() <= limit)
+        return false;
+    size_t end = limit;
+    // Back off continuation bytes so the cut falls on a character boundary.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return true;
+}
+
+TextManager::~TextManager()
+{
+    if (mbEdited)
+        SaveTexts();
+}
+
+bool TextManager::LoadTexts()
+{
+    mLastHandle = 0;
+    mTexts.clear();
+    std::string bytes;
+    std::string reason;
+    const FileStatus status = ReadFileBytes(kDialogueFile, bytes, reason);
+    if (status != FileStatus::Ok)
+    {
+        std::cerr << "Could not open diallogue text file";
+        if (status == FileStatus::Refused)
+            std::cerr << " " << kDialogueFile << ": " << reason;
+        std::cerr << std::endl;
+        return false;
+    }
+    nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
+    if (json.is_discarded())
+    {
+        std::cerr << "Dialogue file " << kDialogueFile << " is not valid JSON; no texts loaded" << std::endl;
+        return false;
+    }
+    return ParseTexts(json);
+}
+
+bool TextManager::ParseTexts(const nlohmann::json& json)
+{
+    if (json.is_null())
+        return true;
+    if (!json.is_array())
+    {
+        std::cerr << "Dialogue file " << kDialogueFile << " does not hold an array; no texts loaded"
+                  << std::endl;
+        return false;
+    }
+    for (const nlohmann::json& element : json)
+    {
+        try
+        {
+            const int handle = element.at("Handle").get<int>();
+            if (mTexts.count(handle) != 0)
+            {
+                std::cerr << "Duplicated Index loading text. Index: " << handle << std::endl;
+                continue;
+            }
+            DialogueText entry;
+            entry.mDescription = element.at("Description").get<std::string>();
+            CutWithMessage(entry.mDescription, handle, "description");
+            for (int i = 0; i < 3; ++i)
+            {
+                auto it = element.find(kLanguageKeys[i]);
+                if (it == element.end())
+                    continue;
+                entry.mTexts[i] = it->get<std::string>();
+                CutWithMessage(entry.mTexts[i], handle, kLanguageKeys[i]);
+            }
+            if (handle > mLastHandle)
+                mLastHandle = handle;
+            mTexts.emplace(handle, std::move(entry));
+        }
+        catch (const nlohmann::json::exception& e)
+        {
+            std::cerr << "Dialogue file " << kDialogueFile << ": skipped an entry: " << e.what() << std::endl;
+        }
+    }
+    return true;
+}
+
+nlohmann::json TextManager::BuildTexts() const
+{
+    nlohmann::json json; // null when the table is empty
+    for (const auto& [handle, text] : mTexts)
+    {
+        nlohmann::json entry;
+        entry["Handle"] = handle;
+        entry["Description"] = text.mDescription;
+        for (int i = 0; i < 3; ++i)
+            entry[kLanguageKeys[i]] = text.mTexts[i];
+        json.push_back(std::move(entry));
+    }
+    return json;
+}
+
+bool TextManager::SaveTexts()
+{
+    if (!WriteJsonAtomic(kDialogueFile, BuildTexts()))
+        return false;
+    mbEdited = false;
+    return true;
+}
 
 const char* TextManager::GetText(int handle) const
 {
@@ -27,8 +153,11 @@ bool TextManager::TextLineCombo(int* handle)
         for (const auto& [key, text] : mTexts)
         {
             ImGui::PushID(key);
-            if (ImGui::Selectable(text.mDescription.c_str(), key == *handle))
+            const bool selected = key == *handle;
+            if (ImGui::Selectable(text.mDescription.c_str(), selected))
                 *handle = key;
+            if (selected)
+                ImGui::SetItemDefaultFocus();
             if (ImGui::IsItemHovered())
                 ImGui::SetTooltip("%s\n%s\n%s", text.mTexts[0].c_str(), text.mTexts[1].c_str(),
                                   text.mTexts[2].c_str());

@@ -1,11 +1,11 @@
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
 
+#include "GameCheck.h"
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "level/GameStateManager.h"
-#include "platform/os/Assert.h"
 #include "playerlogic/PlayerMovement.h"
 
 #include <cmath>
@@ -32,12 +32,23 @@ bool MenuMode()
 }
 } // namespace
 
+SpineAnimation* AnimationChange::AnimationComp() const
+{
+    return mOwner != nullptr ? mOwner->GetComponent<SpineAnimation>() : nullptr;
+}
+
+PlayerMovement* AnimationChange::Movement() const
+{
+    return mOwner != nullptr ? mOwner->GetComponent<PlayerMovement>() : nullptr;
+}
+
 void AnimationChange::Initialize()
 {
-    mAnimationComp = mOwner != nullptr ? mOwner->GetComponent<SpineAnimation>() : nullptr;
-    TARKEL_ASSERT(mAnimationComp != nullptr);
-    mPlayer = FindLevelObject("player");
-    mMovement = mOwner != nullptr ? mOwner->GetComponent<PlayerMovement>() : nullptr;
+    // Named so that the report names what is missing.
+    const SpineAnimation* mAnimationComp = AnimationComp();
+    GAME_CHECK(mAnimationComp != nullptr);
+    const GameObject* player = FindLevelObject("player");
+    mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
     if (mOwner != nullptr && mOwner->mName == "companion")
         mBaseName = "Idle";
     mbUseWestArt = true;
@@ -76,8 +87,8 @@ void AnimationChange::PickDirection(bool westArt)
     const int index = PickSuffix(mAngle, westArt, mbFlipX);
     if (index >= 0)
         mSuffix = kSuffixes[index];
-    if (mAnimationComp != nullptr)
-        mAnimationComp->mbFlipX = mbFlipX;
+    if (SpineAnimation* skeleton = AnimationComp())
+        skeleton->mbFlipX = mbFlipX;
 }
 
 void AnimationChange::PickDirectionMirrorWest()
@@ -92,15 +103,17 @@ void AnimationChange::PickDirectionMirrorEast()
 
 void AnimationChange::Update()
 {
-    if (MenuMode() || mAnimationComp == nullptr)
+    SpineAnimation* skeleton = AnimationComp();
+    if (MenuMode() || skeleton == nullptr)
         return;
-    if (mAnimationComp->mbRotate)
+    if (skeleton->mbRotate)
     {
         bool known = true;
-        if (mMovement != nullptr)
-            mFacing = mMovement->mFacing;
-        else if (mPlayer != nullptr && mOwner != nullptr)
-            mFacing = mPlayer->mPosition - mOwner->mPosition;
+        const GameObject* player = mPlayer.Get();
+        if (const PlayerMovement* movement = Movement())
+            mFacing = movement->mFacing;
+        else if (player != nullptr)
+            mFacing = player->mPosition - mOwner->mPosition;
         else
             known = false;
         // No facing, or a zero one, keeps the direction it had.
@@ -108,7 +121,7 @@ void AnimationChange::Update()
             PickDirection(mbUseWestArt);
     }
 
-    skel::AnimationState* state = mAnimationComp->mAnimationState.get();
+    skel::AnimationState* state = skeleton->mAnimationState.get();
     if (mSuffix != mPlayedSuffix && !mbExactName && state != nullptr)
     {
         const skel::TrackEntry* before = state->GetCurrent();
@@ -117,17 +130,17 @@ void AnimationChange::Update()
         Play(false);
         const float dt = FrameTime();
         if (skel::TrackEntry* entry = state->GetCurrent())
-            entry->mTrackTime = mTrackTime + dt * mAnimationComp->mRelSpeed;
+            entry->mTrackTime = mTrackTime + dt * skeleton->mRelSpeed;
         state->Update(-dt);
-        state->Apply(*mAnimationComp->mSkeleton);
-        mAnimationComp->mSkeleton->UpdateWorldTransform();
+        state->Apply(*skeleton->mSkeleton);
+        skeleton->mSkeleton->UpdateWorldTransform();
     }
 
     if (mbFlash)
     {
         if (mFlashCounter == mFlashFrames)
         {
-            mAnimationComp->mModColor = {1.0f, 1.0f, 1.0f, 1.0f};
+            skeleton->mModColor = {1.0f, 1.0f, 1.0f, 1.0f};
             mbFlash = false;
             mFlashCounter = 0;
         }
@@ -156,6 +169,6 @@ void AnimationChange::Play(bool exactName)
             mFullName.append("_Water");
         mFullName.append(mSuffix);
     }
-    if (mAnimationComp != nullptr)
-        mAnimationComp->SetAnimation(true, mFullName);
+    if (SpineAnimation* skeleton = AnimationComp())
+        skeleton->SetAnimation(true, mFullName);
 }

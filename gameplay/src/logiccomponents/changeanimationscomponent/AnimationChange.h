@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ILogic.h"
+#include "ObjectHandle.h"
 #include "math/Vec2.h"
 
 #include <string>
 
-class GameObject;
 class PlayerMovement;
 class SpineAnimation;
 
@@ -36,10 +36,13 @@ public:
     void PickDirectionMirrorWest();
     void PickDirectionMirrorEast();
 
+    // The owner's skeleton, and its PlayerMovement (the hero's only), looked up on each use.
+    SpineAnimation* AnimationComp() const;
+    PlayerMovement* Movement() const;
+
     bool mbUseWestArt = true;
-    PlayerMovement* mMovement = nullptr;
-    SpineAnimation* mAnimationComp = nullptr;
-    GameObject* mPlayer = nullptr;
+    // "player", whom everybody but the hero faces.
+    ObjectHandle mPlayer;
     bool mbExactName = false;
     bool mbFlipX = false;
     Vec2 mFacing;

@@ -207,7 +207,9 @@ TEST_F(ShippedSkeletonsGLTest, EveryAnimationShowsMovesAndTurnsInItsFrame)
             for (const auto& frame : frames)
                 EXPECT_FALSE(Measure(frame).touchesEdge) << "a part leaves the frame";
             if (f.moving)
+            {
                 EXPECT_FALSE(frames[0] == frames[1] && frames[1] == frames[2]) << "it stands still";
+            }
         }
         // Directional sets: three facings look different, and the east side mirrors the west.
         for (const std::string& name : names)

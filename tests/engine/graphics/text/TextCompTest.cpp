@@ -75,10 +75,19 @@ TEST(TextCompTest, RecordRulesAndClone)
     again.ToJson(out2);
     EXPECT_EQ(out, out2);
 
+    text.mVertexArray = 3;
     std::unique_ptr<IComp> clone(text.Clone());
-    auto* fresh = static_cast<TextComp*>(clone.get());
-    EXPECT_EQ(fresh->mDisplayText, "HELLO THERE!");
-    EXPECT_FALSE(fresh->mbTextVisible);
+    auto* copy = static_cast<TextComp*>(clone.get());
+    nlohmann::json copied;
+    copy->ToJson(copied);
+    EXPECT_EQ(copied, out) << "a clone keeps every setting";
+    EXPECT_EQ(copy->mVertexArray, 0u) << "and makes its own buffer";
+    EXPECT_TRUE(copy->Equals(&text));
+    copy->mTextSize = 3.0f;
+    EXPECT_FALSE(copy->Equals(&text)) << "Equals sees more than the font and string";
+    TextComp target;
+    target.CopyFrom(&text);
+    EXPECT_TRUE(target.Equals(&text));
     EXPECT_THROW(TextComp().FromJson(nlohmann::json::parse(R"({"DisplayText": 1})")),
                  nlohmann::json::type_error);
 }

@@ -1,4 +1,0 @@
-#include "level/editor/EditorFlags.h"
-
-bool ColliderHandleMode = false;
-bool EditorHandleDragging = false;

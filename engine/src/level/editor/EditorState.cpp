@@ -1,0 +1,7 @@
+#include "level/editor/EditorState.h"
+
+EditorState& EditorState::Get()
+{
+    static EditorState state;
+    return state;
+}
