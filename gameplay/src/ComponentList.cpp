@@ -104,8 +104,8 @@ void RegisterComponentTypes(Factory& factory)
     // factory.Register<DetectWater>(); // 44
     factory.Register<SuperHit>(); // 45
     // factory.Register<DoorComponent>(); // 46
-    factory.Register<ThunderLogic>(); // 47
-    factory.Register<LightningLogic>(); // 48
+    factory.Register<ThunderLogic>();         // 47
+    factory.Register<LightningLogic>();       // 48
     factory.Register<DissapearOvertime>();    // 49
     factory.Register<BackgroundMusicLogic>(); // 50
     factory.Register<ChangeBackMusicLogic>(); // 51
@@ -116,14 +116,14 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<SFXMusicLogic>();  // 56
     factory.Register<SFXPlayerLogic>(); // 57
     // factory.Register<WaveManager>(); // 58
-    factory.Register<SorginaLogic>(); // 59
+    factory.Register<SorginaLogic>();   // 59
     factory.Register<ABSorginaLogic>(); // 60
     factory.Register<AkerbeltzLogic>(); // 61
-    factory.Register<DustRockLogic>(); // 62
+    factory.Register<DustRockLogic>();  // 62
     // factory.Register<StalactiteLogic>(); // 63
     factory.Register<ThunderNoLightLogic>(); // 64
-    factory.Register<AltarComp>(); // 65
-    factory.Register<SpriteMenuLogic>(); // 66
+    factory.Register<AltarComp>();           // 65
+    factory.Register<SpriteMenuLogic>();     // 66
     // factory.Register<TransitionLevel>(); // 67
     // States are created by name like components, so they join through the same hook.
     RegisterStateTypes();

@@ -60,19 +60,19 @@ void RegisterStateTypes()
     StateManager::RegisterState<Sorgina2IdleState>(); // 27
     StateManager::RegisterState<Sorgina3IdleState>(); // 28
     // Offered by the editor, but no class of that name exists: picking it adds nothing.
-    StateManager::AddStateName("SorginaAttackState"); // 29
+    StateManager::AddStateName("SorginaAttackState");      // 29
     StateManager::RegisterState<SorginaNormalShotState>(); // 30
-    StateManager::RegisterState<SorginaSmartShotState>(); // 31
-    StateManager::RegisterState<SorginaBuffState>(false); // made from JSON only, not offered
-    StateManager::RegisterState<SorginaDebufState>(); // 32
-    StateManager::RegisterState<SorginaBombShotState>(); // 33
-    StateManager::RegisterState<SorginaThunderState>(); // 34
-    StateManager::RegisterState<ABSorginaThunderState>(); // 35
-    StateManager::RegisterState<SorginaSummonState>(); // 36
-    StateManager::RegisterState<SorginaDisappearState>(); // 37
-    StateManager::RegisterState<ABSorgina1>(); // 38
-    StateManager::RegisterState<ABSorgina2>(); // 39
-    StateManager::RegisterState<ABSorgina3>(); // 40
+    StateManager::RegisterState<SorginaSmartShotState>();  // 31
+    StateManager::RegisterState<SorginaBuffState>(false);  // made from JSON only, not offered
+    StateManager::RegisterState<SorginaDebufState>();      // 32
+    StateManager::RegisterState<SorginaBombShotState>();   // 33
+    StateManager::RegisterState<SorginaThunderState>();    // 34
+    StateManager::RegisterState<ABSorginaThunderState>();  // 35
+    StateManager::RegisterState<SorginaSummonState>();     // 36
+    StateManager::RegisterState<SorginaDisappearState>();  // 37
+    StateManager::RegisterState<ABSorgina1>();             // 38
+    StateManager::RegisterState<ABSorgina2>();             // 39
+    StateManager::RegisterState<ABSorgina3>();             // 40
     // StateManager::RegisterState<GentilaIddleState>(); // 41
     // StateManager::RegisterState<GentilaLaunchState>(); // 42
     StateManager::RegisterState<CompanionMoveState>(); // 43
@@ -82,13 +82,13 @@ void RegisterStateTypes()
     // StateManager::RegisterState<BasajaunIddleState>(); // 47
     // StateManager::RegisterState<BasajaunTransitionState>(); // 48
     // StateManager::RegisterState<BasajaunTalkState>(); // 49
-    StateManager::RegisterState<AkerbeltzFase1>(); // 50
-    StateManager::RegisterState<AkerbeltzFase2>(); // 51
-    StateManager::RegisterState<AkerbeltzFase3>(); // 52
-    StateManager::RegisterState<AkerbeltzFase4>(); // 53
-    StateManager::RegisterState<AkerbeltzDeath>(); // 54
-    StateManager::RegisterState<AkerbeltzNormalShot>(); // 55
+    StateManager::RegisterState<AkerbeltzFase1>();         // 50
+    StateManager::RegisterState<AkerbeltzFase2>();         // 51
+    StateManager::RegisterState<AkerbeltzFase3>();         // 52
+    StateManager::RegisterState<AkerbeltzFase4>();         // 53
+    StateManager::RegisterState<AkerbeltzDeath>();         // 54
+    StateManager::RegisterState<AkerbeltzNormalShot>();    // 55
     StateManager::RegisterState<AkerbeltzExplosionShot>(); // 56
-    StateManager::RegisterState<AkerbeltzThunder>(); // 57
-    StateManager::RegisterState<ComboSys>(); // 58
+    StateManager::RegisterState<AkerbeltzThunder>();       // 57
+    StateManager::RegisterState<ComboSys>();               // 58
 }

@@ -24,7 +24,8 @@ protected:
     void SetUp() override;
 
     // A state record: {"_type": name} with the given settings.
-    static nlohmann::json StateRecord(const std::string& name, nlohmann::json settings = nlohmann::json::object());
+    static nlohmann::json StateRecord(const std::string& name,
+                                      nlohmann::json settings = nlohmann::json::object());
     static nlohmann::json WitchMachine(const std::vector<nlohmann::json>& states, const std::string& initial);
     // The components every witch carries, with her logic and machine.
     static nlohmann::json WitchComponents(const nlohmann::json& logic, const nlohmann::json& machine);

@@ -108,9 +108,12 @@ void AkerbeltzThunder::OnUpdate()
         mAngle = std::rand() % 360;
         const GameObject* player = mLogic->GetPlayer();
         const GameObject* owner = StateOwner(*this);
-        const Vec2 centre = player != nullptr ? player->mPosition : owner != nullptr ? owner->mPosition : Vec2();
+        const Vec2 centre = player != nullptr  ? player->mPosition
+                            : owner != nullptr ? owner->mPosition
+                                               : Vec2();
         GameObject* strike = SpawnAt("thundernolight", PointAround(centre, mDistance, mAngle));
-        ThunderNoLightLogic* thunderlogic = strike != nullptr ? strike->GetComponent<ThunderNoLightLogic>() : nullptr;
+        ThunderNoLightLogic* thunderlogic =
+            strike != nullptr ? strike->GetComponent<ThunderNoLightLogic>() : nullptr;
         TARKEL_ASSERT(thunderlogic != nullptr);
         mStrikes[mSpawned++] = strike != nullptr ? strike->GetHandle() : ObjectHandle{};
         mSpawnTimer = 0.0f;

@@ -26,7 +26,8 @@ void AkerbeltzLogic::Initialize()
     mbPhase3Reached = mbPhase4Reached = false;
 
     GameObject* player = FindLevelObject("player");
-    if (BackgroundMusicLogic* music = player != nullptr ? player->GetComponent<BackgroundMusicLogic>() : nullptr)
+    if (BackgroundMusicLogic* music =
+            player != nullptr ? player->GetComponent<BackgroundMusicLogic>() : nullptr)
         music->SetMusic(kMusic);
     if ((*GameClass::GetInstance())->mbEditorMode)
         return;

@@ -4,12 +4,12 @@
 #include "GameLookup.h"
 #include "GameObject.h"
 #include "akerbeltzlogic/AkerbeltzLogic.h"
-#include "sorginalogic/StalactiteLogic.h"
 #include "graphics/Sprite.h"
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "level/GameStateManager.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
 #include "platform/os/Assert.h"
+#include "sorginalogic/StalactiteLogic.h"
 
 #include <cstdlib>
 #include <string>
@@ -20,7 +20,7 @@ const char* const kStalactites[] = {"estalactite1", "estalactite2", "estalactite
 
 SpineAnimation* SkeletonOf(const AkerbeltzLogic* logic)
 {
-    return logic != nullptr && logic->mAnimation != nullptr ? logic->mAnimation->mAnimationComp : nullptr;
+    return logic != nullptr && logic->mAnimation != nullptr ? logic->mAnimation->AnimationComp() : nullptr;
 }
 
 float Play(const AkerbeltzLogic* logic, const char* name)
@@ -168,7 +168,8 @@ void AkerbeltzDeath::OnEnter()
     mFadeColor = Color{0.0f, 0.0f, 0.0f, 0.0f};
     GameObject* fader = FindLevelObject("fader");
     mFader = fader != nullptr ? fader->GetHandle() : ObjectHandle{};
-    if (BackgroundMusicLogic* music = mLogic != nullptr ? mLogic->mPlayer.Get<BackgroundMusicLogic>() : nullptr)
+    if (BackgroundMusicLogic* music =
+            mLogic != nullptr ? mLogic->mPlayer.Get<BackgroundMusicLogic>() : nullptr)
         music->mbFadeOutAll = true;
 }
 

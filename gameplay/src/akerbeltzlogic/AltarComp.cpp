@@ -5,13 +5,13 @@
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameObject.h"
-#include "sorginalogic/StalactiteLogic.h"
 #include "galtxalogic/WaveManager.h"
 #include "graphics/RenderManager.h"
 #include "graphics/Sprite.h"
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "level/space/SpaceList.h"
 #include "sorginalogic/SpellSupport.h"
+#include "sorginalogic/StalactiteLogic.h"
 
 #include <string>
 
@@ -38,8 +38,8 @@ void Fade(Sprite* sprite)
 
 const char* AltarComp::LinkName(Link link)
 {
-    static const char* const kNames[LinkCount] = {"player", "Techo",    "Fondo",         "Floor",
-                                                  "Altar",  "Spotlight", "AltarAnimated", "Waves",
+    static const char* const kNames[LinkCount] = {"player",        "Techo",          "Fondo",         "Floor",
+                                                  "Altar",         "Spotlight",      "AltarAnimated", "Waves",
                                                   "CameraJointAB", "CameraJointBoss"};
     return kNames[link];
 }
@@ -70,6 +70,7 @@ void AltarComp::Initialize()
     mStalactites = {};
     mbBossSpawned = false;
     mWitchSpawned = {};
+    mWitchArrived = {};
     mFireColor = Color{1.0f, 1.0f, 1.0f, 0.0f};
     mSpotlightColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
     mBossPost = Vec2(-23059.0f, 8000.0f);
@@ -207,7 +208,8 @@ void AltarComp::StartBossFight()
 void AltarComp::RaiseBoss()
 {
     GameObject* boss = mBoss.Get();
-    if (boss == nullptr)
+    // Once at its post the boss is its own: its defeat lets it sink, and nothing lifts it back.
+    if (boss == nullptr || mbWavesStarted)
         return;
     if (mBossPost.y > boss->mPosition.y)
     {
@@ -227,15 +229,20 @@ void AltarComp::RaiseBoss()
 void AltarComp::LowerWitches()
 {
     for (int i = 0; i < kWitches; ++i)
-        if (GameObject* witch = mWitches[i].Get(); witch != nullptr && witch->mPosition.y > mWitchPosts[i].y)
+    {
+        GameObject* witch = mWitches[i].Get();
+        if (witch == nullptr || mWitchArrived[i])
+            continue;
+        if (witch->mPosition.y > mWitchPosts[i].y)
             witch->Move(UnitOrZero(mWitchPosts[i] - witch->mPosition), kWitchSinkSpeed);
+        else
+            mWitchArrived[i] = true;
+    }
 }
 
 bool AltarComp::Edit()
 {
     const HeaderState state = BeginEditHeader("AltarComp");
-    if (state == HeaderState::Removed)
-        return true;
     if (state == HeaderState::Open)
         EndEditHeader();
     if (mOwner != nullptr)
@@ -244,5 +251,5 @@ bool AltarComp::Edit()
         render.DrawCircle(mOwner->mPosition + kApproachCentre, 200.0f, 50, kCircleColor, 1.0f);
         render.DrawCircle(mOwner->mPosition + kLeaveCentre, 800.0f, 50, kCircleColor, 1.0f);
     }
-    return false;
+    return state == HeaderState::RemoveRequested;
 }

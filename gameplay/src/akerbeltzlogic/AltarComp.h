@@ -55,6 +55,8 @@ public:
     std::array<ObjectHandle, kWitches> mStalactites{};
     bool mbBossSpawned = false;
     std::array<bool, kWitches> mWitchSpawned{};
+    // At her post: from then on the altar leaves her be.
+    std::array<bool, kWitches> mWitchArrived{};
     Color mFireColor{1.0f, 1.0f, 1.0f, 1.0f};
     float mSwapTimer = 0.0f;
     float mAnimatedLength = 0.0f;

@@ -36,8 +36,8 @@ public:
 class Sorgina1IdleState : public TCopiedState<Sorgina1IdleState, SorginaIdleState>
 {
 public:
-    static constexpr SpellTable kSpells{"SorginaBuffState", "SorginaNormalShotState", "SorginaNormalShotState",
-                                        "SorginaSmartShotState"};
+    static constexpr SpellTable kSpells{"SorginaBuffState", "SorginaNormalShotState",
+                                        "SorginaNormalShotState", "SorginaSmartShotState"};
     using TCopiedState::TCopiedState;
     const SpellTable& Spells() const override { return kSpells; }
 };

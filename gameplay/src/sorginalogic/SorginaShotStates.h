@@ -38,7 +38,8 @@ public:
 class SorginaNormalShotState : public TCopiedState<SorginaNormalShotState, SorginaShotState>
 {
 public:
-    static constexpr Shot kShot{"normalproj", "SFXEmitterSorShort1", nullptr, "Sorgina1IdleState", "ABSorgina1"};
+    static constexpr Shot kShot{"normalproj", "SFXEmitterSorShort1", nullptr, "Sorgina1IdleState",
+                                "ABSorgina1"};
     using TCopiedState::TCopiedState;
     const Shot& GetShot() const override { return kShot; }
 };
@@ -62,7 +63,8 @@ public:
 class SorginaBombShotState : public TCopiedState<SorginaBombShotState, SorginaShotState>
 {
 public:
-    static constexpr Shot kShot{"bombproj", "SFXEmitterSorLaugh5", nullptr, "Sorgina2IdleState", "ABSorgina2"};
+    static constexpr Shot kShot{"bombproj", "SFXEmitterSorLaugh5", nullptr, "Sorgina2IdleState",
+                                "ABSorgina2"};
     using TCopiedState::TCopiedState;
     const Shot& GetShot() const override { return kShot; }
 };

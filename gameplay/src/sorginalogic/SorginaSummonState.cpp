@@ -10,8 +10,8 @@
 #include "serializer/JsonRead.h"
 
 #include <imgui.h>
-#include <tuple>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 namespace
 {
@@ -69,8 +69,8 @@ bool SorginaSummonState::Edit()
 {
     ImGui::PushID("SorginaSummonState");
     bool changed = false;
-    for (auto [label, key, point] : {std::tuple{" Spawn point 1", "spawn1", &spawn1},
-                                     std::tuple{" Spawn point 2", "spawn2", &spawn2}})
+    for (auto [label, key, point] :
+         {std::tuple{" Spawn point 1", "spawn1", &spawn1}, std::tuple{" Spawn point 2", "spawn2", &spawn2}})
     {
         const nlohmann::json before = PointJson(*point);
         const bool moved = ImGui::DragFloat2(label, &point->x, 5.0f);

@@ -71,7 +71,8 @@ void ThunderSpellState::DebugDraw()
 {
     if (const GameObject* owner = StateOwner(*this))
         (*RenderManager::GetInstance())
-            ->DrawCircle(owner->mPosition, 2.0f * static_cast<float>(max_radious), 100, Color{1, 0, 0, 1}, 1.0f);
+            ->DrawCircle(owner->mPosition, 2.0f * static_cast<float>(max_radious), 100, Color{1, 0, 0, 1},
+                         1.0f);
 }
 
 void ThunderSpellState::FromJson(const nlohmann::json& record)

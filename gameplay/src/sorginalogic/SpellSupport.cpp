@@ -40,27 +40,10 @@ float PlayExact(AnimationChange* animation, SpineAnimation* skeleton, const char
     return TrackEnd(skeleton);
 }
 
-void PlaceObject(GameObject& object, const Vec2& position)
-{
-    object.UpdateCell(object.mPosition, position);
-    object.mPosition = position;
-}
-
-GameObject* SpawnAt(const char* archetype, const Vec2& position)
-{
-    GameObject* object = CreateFromArchetype(archetype);
-    if (object != nullptr)
-        PlaceObject(*object, position);
-    return object;
-}
-
 void SoundFollowing(const char* cue, GameObject* target)
 {
-    if (target == nullptr)
-        return;
-    GameObject* sound = SpawnAt(cue, target->mPosition);
-    if (SFXMusicLogic* logic = sound != nullptr ? sound->GetComponent<SFXMusicLogic>() : nullptr)
-        logic->Follow(target);
+    if (target != nullptr)
+        SpawnSoundFollowing(cue, target);
 }
 
 void SoundAt(const char* cue, const Vec2& position)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Vec2.h"
+#include "playerlogic/PlayerCombat.h"
 #include "statemachine/State.h"
 
 #include <string>
@@ -20,10 +21,6 @@ void NameState(State& state, const char* name);
 float PlayExact(AnimationChange* animation, SpineAnimation* skeleton, const char* name);
 // The end time of the skeleton's track-0 entry, 0 without one.
 float TrackEnd(const SpineAnimation* skeleton);
-// Re-files the object in the cell of position, then moves it there.
-void PlaceObject(GameObject& object, const Vec2& position);
-// A new object of the archetype placed at position, or null.
-GameObject* SpawnAt(const char* archetype, const Vec2& position);
 // A one-shot sound that follows target, and one that stays at position.
 void SoundFollowing(const char* cue, GameObject* target);
 void SoundAt(const char* cue, const Vec2& position);

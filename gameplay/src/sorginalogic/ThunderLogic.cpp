@@ -16,9 +16,10 @@ const Vec2 kBoltOffset{-50.0f, 850.0f};
 bool ThunderStrike::Edit()
 {
     const std::string label = RegisterType()->mName;
-    if (BeginEditHeader(label.c_str()) == HeaderState::Open)
+    const HeaderState state = BeginEditHeader(label.c_str());
+    if (state == HeaderState::Open)
         EndEditHeader();
-    return false;
+    return state == HeaderState::RemoveRequested;
 }
 
 void ThunderStrike::Reset()
@@ -78,7 +79,10 @@ void ThunderStrike::Update()
             t -= kStrikeStep;
         }
         if (t <= 0.0f)
+        {
             mbFinished = true;
+            OnFinished();
+        }
     }
     if (mbFinished)
         mbDone = true;

@@ -7,8 +7,8 @@ class Sprite;
 
 // A thunder strike in three steps, counted in frames: the warning mark fades in (t 0 -> 1 by 0.005), the
 // bolt ("lightning", 50 left of and 850 above the mark) stands while t runs 0 -> 1 by 0.05, then it goes and
-// t runs back to 0; then the strike is done and does nothing more. Its bolt goes with it if the strike is
-// removed first. Nothing is saved.
+// t runs back to 0; then the strike is done and does nothing more. What it lit ends dark (its last fading
+// step alone would leave 0.05). Its bolt goes with it if the strike is removed first. Nothing is saved.
 class ThunderStrike : public ILogic
 {
 public:
@@ -39,6 +39,8 @@ protected:
     // Each frame of the bolt, and of its fading.
     virtual void ShowStrike() = 0;
     virtual void ShowFade() = 0;
+    // The strike is over: whatever it lit is dark again.
+    virtual void OnFinished() {}
     void SetMark(float alpha);
 };
 
@@ -54,6 +56,7 @@ public:
 protected:
     void ShowStrike() override;
     void ShowFade() override;
+    void OnFinished() override { SetScreen(0.0f); }
 
 private:
     void SetScreen(float alpha) const;

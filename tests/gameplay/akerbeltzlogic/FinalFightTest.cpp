@@ -11,6 +11,7 @@
 #include "logiccomponents/Health.h"
 #include "sorginalogic/SpellSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,11 +43,13 @@ protected:
         paused["mbVisible"] = false;
 
         std::vector<nlohmann::json> bossStates;
-        for (const char* state : {"AkerbeltzFase1", "AkerbeltzFase2", "AkerbeltzFase3", "AkerbeltzFase4",
-                                  "AkerbeltzDeath", "AkerbeltzNormalShot", "AkerbeltzExplosionShot", "AkerbeltzThunder"})
+        for (const char* state :
+             {"AkerbeltzFase1", "AkerbeltzFase2", "AkerbeltzFase3", "AkerbeltzFase4", "AkerbeltzDeath",
+              "AkerbeltzNormalShot", "AkerbeltzExplosionShot", "AkerbeltzThunder"})
             bossStates.push_back(StateRecord(state));
         WriteArchetype("Akerbeltz", Object("Akerbeltz", "MainArea", {0, 0},
-                                           nlohmann::json::array({skeleton, {{"_type", "AnimationChange"}},
+                                           nlohmann::json::array({skeleton,
+                                                                  {{"_type", "AnimationChange"}},
                                                                   WitchMachine(bossStates, "AkerbeltzFase1"),
                                                                   {{"_type", "AkerbeltzLogic"}}}),
                                            2));
@@ -64,17 +67,20 @@ protected:
                                                                      name)),
                                         0));
         }
-        WriteArchetype("estalactite", Object("estalactite", "MainArea", {0, 0},
-                                             nlohmann::json::array({skeleton, {{"_type", "StalactiteLogic"}}})));
+        WriteArchetype("estalactite",
+                       Object("estalactite", "MainArea", {0, 0},
+                              nlohmann::json::array({skeleton, {{"_type", "StalactiteLogic"}}})));
 
         nlohmann::json altarSprite = SpriteRecord();
         std::vector<nlohmann::json> arena = {
-            Object("Altar", "MainArea", kAltar, nlohmann::json::array({altarSprite, {{"_type", "AltarComp"}}})),
+            Object("Altar", "MainArea", kAltar,
+                   nlohmann::json::array({altarSprite, {{"_type", "AltarComp"}}})),
             Object("AltarAnimated", "MainArea", kAltar, nlohmann::json::array({paused})),
             Object("Spotlight", "MainArea", kAltar, nlohmann::json::array({SpriteRecord()})),
             Object("Fire", "MainArea", kAltar + Vec2(-600, 0), nlohmann::json::array({skeleton})),
             Object("Fire", "MainArea", kAltar + Vec2(600, 0), nlohmann::json::array({skeleton})),
-            Object("CameraJointAB", "MainArea", kAltar, nlohmann::json::array({{{"_type", "CameraJoint"}, {"range", 10000}}})),
+            Object("CameraJointAB", "MainArea", kAltar,
+                   nlohmann::json::array({{{"_type", "CameraJoint"}, {"range", 10000}}})),
             Object("CameraJointBoss", "MainArea", kAltar + Vec2(0, 1500),
                    nlohmann::json::array({{{"_type", "CameraJoint"}, {"range", 0}, {"cinematic", true}}})),
             Object("Waves", "MainArea", kAltar + Vec2(0, 500),
@@ -183,7 +189,7 @@ TEST_F(FinalFightTest, TheWholeFightFromTheAltarBackToTheTitle)
                 GameObject* witch = logic->Witch(i);
                 if (witch == nullptr)
                 {
-                    if (logic->WitchDown(i) && (fallen.empty() || fallen.back() != i))
+                    if (logic->WitchDown(i) && std::find(fallen.begin(), fallen.end(), i) == fallen.end())
                         fallen.push_back(i);
                     continue;
                 }

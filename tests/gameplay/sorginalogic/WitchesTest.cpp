@@ -55,11 +55,11 @@ TEST_F(WitchesTest, EachWitchNamesHerSpellByTheDraw)
         const char* mSpell;
     };
     const Case cases[] = {
-        {1, 0, "SorginaBuffState"},     {1, 1, "SorginaBuffState"},        {1, 2, "SorginaNormalShotState"},
+        {1, 0, "SorginaBuffState"},       {1, 1, "SorginaBuffState"},       {1, 2, "SorginaNormalShotState"},
         {1, 5, "SorginaNormalShotState"}, {1, 6, "SorginaNormalShotState"}, {1, 7, "SorginaSmartShotState"},
-        {1, 9, "SorginaSmartShotState"}, {2, 1, "SorginaBuffState"},       {2, 2, "SorginaDebufState"},
-        {2, 5, "SorginaDebufState"},     {2, 6, "SorginaBombShotState"},    {2, 9, "SorginaBombShotState"},
-        {3, 0, "SorginaBuffState"},      {3, 4, "SorginaThunderState"},     {3, 6, "SorginaSummonState"},
+        {1, 9, "SorginaSmartShotState"},  {2, 1, "SorginaBuffState"},       {2, 2, "SorginaDebufState"},
+        {2, 5, "SorginaDebufState"},      {2, 6, "SorginaBombShotState"},   {2, 9, "SorginaBombShotState"},
+        {3, 0, "SorginaBuffState"},       {3, 4, "SorginaThunderState"},    {3, 6, "SorginaSummonState"},
         {3, 8, "SorginaSummonState"},
     };
     const std::vector<std::string> spells[] = {
@@ -136,7 +136,8 @@ TEST_F(WitchesTest, ANumberWithoutAnArenaLeavesTheWitchUnprotected)
     for (int id : {0, 4, -1, 1000})
     {
         const std::string name = "Sorgina" + std::to_string(id);
-        GameObject* witch = LoadWitch(name, {0, 0}, id, {StateRecord("Sorgina1IdleState")}, "Sorgina1IdleState");
+        GameObject* witch =
+            LoadWitch(name, {0, 0}, id, {StateRecord("Sorgina1IdleState")}, "Sorgina1IdleState");
         Frames(1);
         EXPECT_EQ(Count("Shield"), 0) << id;
         Hit(witch, HitKind::HammerHit);
@@ -186,10 +187,10 @@ TEST_F(WitchesTest, ThunderFallsNearTheHeroAndItsBoltHurtsHimOnce)
     {
         GameObject* hero = LoadHero({40, 60});
         LoadArena("closedarea3", {0, 0});
-        GameObject* witch =
-            LoadWitch("Sorgina3", {800, 0}, 3,
-                      {StateRecord("Sorgina3IdleState"), StateRecord("SorginaThunderState", {{"max_radious", c.mRadius}})},
-                      "SorginaThunderState");
+        GameObject* witch = LoadWitch("Sorgina3", {800, 0}, 3,
+                                      {StateRecord("Sorgina3IdleState"),
+                                       StateRecord("SorginaThunderState", {{"max_radious", c.mRadius}})},
+                                      "SorginaThunderState");
         Frames(1);
         std::vector<GameObject*> thunders = All("thunder");
         ASSERT_EQ(thunders.size(), 1u) << c.mRadius;
@@ -206,10 +207,10 @@ TEST_F(WitchesTest, ThunderFallsNearTheHeroAndItsBoltHurtsHimOnce)
 
     GameObject* hero = LoadHero({0, 0});
     LoadArena("closedarea3", {0, 0});
-    GameObject* witch =
-        LoadWitch("Sorgina3", {800, 0}, 3,
-                  {StateRecord("Sorgina3IdleState"), StateRecord("SorginaThunderState", {{"max_radious", 0}})},
-                  "SorginaThunderState");
+    GameObject* witch = LoadWitch(
+        "Sorgina3", {800, 0}, 3,
+        {StateRecord("Sorgina3IdleState"), StateRecord("SorginaThunderState", {{"max_radious", 0}})},
+        "SorginaThunderState");
     StartLevel();
     Sprite* screen = Find("lightscreen")->GetComponent<Sprite>();
     float brightest = 0.0f;
@@ -236,11 +237,11 @@ TEST_F(WitchesTest, ASummoningBringsTwoGaltzagorriOnItsPentagrams)
 {
     LoadHero({3000, 0});
     LoadArena("closedarea3", {0, 0});
-    GameObject* witch = LoadWitch(
-        "Sorgina3", {500, 500}, 3,
-        {StateRecord("Sorgina3IdleState"),
-         StateRecord("SorginaSummonState", {{"spawn1", {{"x", -200}, {"y", 0}}}, {"spawn2", {{"x", 200}, {"y", 0}}}})},
-        "SorginaSummonState");
+    GameObject* witch = LoadWitch("Sorgina3", {500, 500}, 3,
+                                  {StateRecord("Sorgina3IdleState"),
+                                   StateRecord("SorginaSummonState", {{"spawn1", {{"x", -200}, {"y", 0}}},
+                                                                      {"spawn2", {{"x", 200}, {"y", 0}}}})},
+                                  "SorginaSummonState");
     Frames(1);
     std::vector<GameObject*> pentagrams = All("Pentagrama");
     ASSERT_EQ(pentagrams.size(), 2u);
@@ -317,7 +318,8 @@ TEST_F(WitchesTest, CopiesKeepEverySetting)
         EXPECT_THROW(thunder->FromJson({{"max_radious", "far"}}), nlohmann::json::type_error);
     }
 
-    auto summon = std::unique_ptr<State>(StateManager::CreateState("SorginaSummonState", "SorginaSummonState"));
+    auto summon =
+        std::unique_ptr<State>(StateManager::CreateState("SorginaSummonState", "SorginaSummonState"));
     summon->FromJson({{"spawn1", {{"x", -7}, {"y", 8}}}, {"spawn2", {{"x", 9}, {"y", true}}}});
     auto summonCopy = std::unique_ptr<State>(summon->Clone());
     ASSERT_NE(summonCopy, nullptr);
@@ -326,9 +328,10 @@ TEST_F(WitchesTest, CopiesKeepEverySetting)
 
     for (const char* name :
          {"Sorgina1IdleState", "Sorgina2IdleState", "Sorgina3IdleState", "SorginaNormalShotState",
-          "SorginaSmartShotState", "SorginaDebufState", "SorginaBombShotState", "SorginaDisappearState", "ABSorgina1",
-          "ABSorgina2", "ABSorgina3", "AkerbeltzFase1", "AkerbeltzFase2", "AkerbeltzFase3", "AkerbeltzFase4",
-          "AkerbeltzDeath", "AkerbeltzNormalShot", "AkerbeltzExplosionShot", "AkerbeltzThunder"})
+          "SorginaSmartShotState", "SorginaDebufState", "SorginaBombShotState", "SorginaDisappearState",
+          "ABSorgina1", "ABSorgina2", "ABSorgina3", "AkerbeltzFase1", "AkerbeltzFase2", "AkerbeltzFase3",
+          "AkerbeltzFase4", "AkerbeltzDeath", "AkerbeltzNormalShot", "AkerbeltzExplosionShot",
+          "AkerbeltzThunder"})
     {
         auto state = std::unique_ptr<State>(StateManager::CreateState(name, name));
         ASSERT_NE(state, nullptr) << name;
