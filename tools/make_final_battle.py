@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the witches' and the final battle's content: the archetypes that the witches, the boss and the
 altar spawn (Resources/Archetypes/), the three arena witches (tools/world/arenas_witches.json) and the final
-battle zone around the altar (tools/world/final.json). Standard library only; the output is committed:
+battle zone around the altar (tools/world/final.json), and the HUD's "lightscreen" at the end of
+tools/world/hud.json. Standard library only; the output is committed:
 
     python3 tools/make_final_battle.py
     python3 tools/make_world.py          # then file the fragments into the cells
@@ -22,6 +23,8 @@ TEX = "..//Resources//Textures//"
 SPINE = "..//Resources//Spine//"
 
 ALTAR = (-23059.0, 6000.0)
+# A sprite's depth is (y + sorting y) / the level's "mMaxHeight" (9500 in LevelWithSpaces.json) and is cut
+# off beyond 1: the floor and the back wall sort far back, yet inside it.
 WITCH_POSTS = [(-24013.0, 7160.0), (-23064.0, 6900.0), (-22129.0, 7160.0)]
 TELEPORT_ARRIVAL = (-23059.0, 3500.0)
 # Inside each arena, a little behind its centre, so the hero meets the witch's shots as he enters.
@@ -173,10 +176,10 @@ def final_zone():
                                           {"_type": "AltarComp"}]),
         obj("AltarAnimated", ALTAR, (430, 430), [skeleton("Altar", "Activate", paused=True, visible=False)]),
         obj("Spotlight", (x, y + 60), (900, 900), [sprite("Boss/Spotlight.png", 0.9)], sorting=(0, -300)),
-        obj("Floor", (x, y + 900), (3600, 2250), [sprite("Boss/Floor_Calm.png", blend_to="Boss/Floor_Hell.png")],
-            sorting=(0, 6000)),
+        obj("Floor", (x, y + 750), (3600, 2700), [sprite("Boss/Floor_Calm.png", blend_to="Boss/Floor_Hell.png")],
+            sorting=(0, 9400 - (y + 750))),
         obj("Fondo", (x, y + 2500), (3600, 1200), [sprite("Boss/Fondo_Calm.png", blend_to="Boss/Fondo_Hell.png")],
-            sorting=(0, 4000)),
+            sorting=(0, 9300 - (y + 2500))),
         obj("Techo", (x, y + 3150), (3600, 600), [sprite("Boss/Techo_Calm.png", blend_to="Boss/Techo_Hell.png")],
             sorting=(0, -9000)),
         # Hidden until the altar fades it in.
@@ -184,10 +187,12 @@ def final_zone():
         # Wide while the hero walks up to the altar, then the fight's frame from above the posts.
         obj("CameraJointAB", (x, y + 400), (1, 1),
             [{"_type": "CameraJoint", "range": 10000.0, "scalar": 1.5, "move_speed": 0.02, "scale_speed": 0.02,
-              "multiple_joints": False, "cinematic": False}]),
+              "multiple_joints": False, "cinematic": False, "init_joint": vec(x, y + 400),
+              "end_joint": vec(x, y + 400)}]),
         obj("CameraJointBoss", (x, y + 1100), (1, 1),
             [{"_type": "CameraJoint", "range": 0.0, "scalar": 1.9, "move_speed": 0.03, "scale_speed": 0.02,
-              "multiple_joints": False, "cinematic": True}]),
+              "multiple_joints": False, "cinematic": True, "init_joint": vec(x, y + 1100),
+              "end_joint": vec(x, y + 1100)}]),
         obj("Waves", (x, y + 500), (1, 1),
             [{"_type": "WaveManager", "mTimeBetweenWaves": 5.0, "mEnemiesPerWave": [3, 4, 4, 5, 5, 6, 6, 6],
               "mGroups": [2, 4, 6, 8],
@@ -198,8 +203,12 @@ def final_zone():
                         sorting=(0, 80)))
     main.append(obj("TeleportArrival", TELEPORT_ARRIVAL, (216, 216), [sprite("72 pixel/Teleport_Closed.png")],
                     sorting=(0, 300)))
-    hud = [obj("lightscreen", (0, 0), (1920, 1080), [sprite("HUD/Lightscreen.png", 0.0)], space="HUD")]
-    return {"MainArea": main, "HUD": hud}
+    return {"MainArea": main}
+
+
+def lightscreen():
+    """The thunder's white flash over the whole screen; it lives in the HUD's fragment (tools/world/hud.json)."""
+    return obj("lightscreen", (0, 0), (1920, 1080), [sprite("HUD/Lightscreen.png", 0.0)], space="HUD")
 
 
 def write(path, record):
@@ -214,6 +223,11 @@ def main():
         write(os.path.join(ARCHETYPES, name + ".json"), record)
     write(os.path.join(WORLD, "arenas_witches.json"), {"MainArea": [arena_witch(i) for i in (1, 2, 3)]})
     write(os.path.join(WORLD, "final.json"), final_zone())
+    hud_path = os.path.join(WORLD, "hud.json")
+    with open(hud_path) as source:
+        hud = json.load(source)
+    hud["HUD"] = [o for o in hud["HUD"] if o.get("name") != "lightscreen"] + [lightscreen()]
+    write(hud_path, hud)
 
 
 if __name__ == "__main__":

@@ -57,11 +57,11 @@ void AkerbeltzNormalShot::OnUpdate()
     if (mShots > mShotLimit && mTimer > mAnimationLength)
     {
         if (mLogic->WitchDown(1) && !mLogic->mbPhase3Reached)
-            NameState(*this, "AkerbeltzFase2");
+            SwitchState(*this, "AkerbeltzFase2");
         else if (!mLogic->mbPhase4Reached)
-            NameState(*this, "AkerbeltzFase3");
+            SwitchState(*this, "AkerbeltzFase3");
         else
-            NameState(*this, "AkerbeltzFase4");
+            SwitchState(*this, "AkerbeltzFase4");
     }
 }
 
@@ -80,10 +80,10 @@ void AkerbeltzExplosionShot::OnUpdate()
     if (mTimer <= mAnimationLength)
         return;
     if (mLogic->WitchDown(2))
-        NameState(*this, mLogic->WitchDown(3) ? "AkerbeltzFase4" : "AkerbeltzFase3");
+        SwitchState(*this, mLogic->WitchDown(3) ? "AkerbeltzFase4" : "AkerbeltzFase3");
     else
         // Drawn before witch 2 fell (a level built otherwise): her phase goes on.
-        NameState(*this, "AkerbeltzFase2");
+        SwitchState(*this, "AkerbeltzFase2");
 }
 
 void AkerbeltzThunder::OnEnter()
@@ -127,7 +127,7 @@ void AkerbeltzThunder::OnUpdate()
         if (strike != nullptr && !strike->mbDone)
             return;
     }
-    NameState(*this, "AkerbeltzFase4");
+    SwitchState(*this, "AkerbeltzFase4");
 }
 
 void AkerbeltzThunder::OnExit()

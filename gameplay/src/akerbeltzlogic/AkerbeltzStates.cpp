@@ -77,7 +77,7 @@ void AkerbeltzWitchPhase::OnUpdate()
         return;
     mAttackTimer += FrameTime();
     if (const char* attack = Attack(); attack != nullptr && !mbHurtStarted && mAttackTimer >= mAttackInterval)
-        NameState(*this, attack);
+        SwitchState(*this, attack);
     const int witch = Witch();
     if (mLogic->WaveGroupOver())
         mLogic->mWitchProtected[witch - 1] = false;
@@ -98,7 +98,7 @@ void AkerbeltzWitchPhase::OnUpdate()
 
 void AkerbeltzFase1::NextPhase()
 {
-    NameState(*this, "AkerbeltzFase2");
+    SwitchState(*this, "AkerbeltzFase2");
 }
 
 bool* AkerbeltzFase2::WavesStarted()
@@ -109,7 +109,7 @@ bool* AkerbeltzFase2::WavesStarted()
 void AkerbeltzFase2::NextPhase()
 {
     mLogic->mbPhase3Reached = true;
-    NameState(*this, "AkerbeltzFase3");
+    SwitchState(*this, "AkerbeltzFase3");
 }
 
 bool* AkerbeltzFase3::WavesStarted()
@@ -131,7 +131,7 @@ const char* AkerbeltzFase3::Attack()
 void AkerbeltzFase3::NextPhase()
 {
     mLogic->mbPhase4Reached = true;
-    NameState(*this, "AkerbeltzFase4");
+    SwitchState(*this, "AkerbeltzFase4");
 }
 
 void AkerbeltzFase4::OnEnter()
@@ -153,11 +153,11 @@ void AkerbeltzFase4::OnUpdate()
     mLogic->mPhase4Time += FrameTime();
     mNextAttack = std::rand() % 3 + 1;
     if (mAttackTimer >= mAttackInterval)
-        NameState(*this, mNextAttack == 1   ? "AkerbeltzNormalShot"
-                         : mNextAttack == 2 ? "AkerbeltzExplosionShot"
-                                            : "AkerbeltzThunder");
+        SwitchState(*this, mNextAttack == 1   ? "AkerbeltzNormalShot"
+                           : mNextAttack == 2 ? "AkerbeltzExplosionShot"
+                                              : "AkerbeltzThunder");
     if (mLogic->mPhase4Time >= mLogic->mPhase4Limit)
-        NameState(*this, "AkerbeltzDeath");
+        SwitchState(*this, "AkerbeltzDeath");
 }
 
 void AkerbeltzDeath::OnEnter()

@@ -44,14 +44,14 @@ void BasajaunTransitionState::OnEnter()
 {
     Begin("Transition Iddle");
     mTimer = 0.0f;
-    mAnimationLength = TrackEnd(mAnimation != nullptr ? mAnimation->mAnimationComp : nullptr);
+    mAnimationLength = TrackEnd(mAnimation != nullptr ? mAnimation->AnimationComp() : nullptr);
 }
 
 void BasajaunTransitionState::OnUpdate()
 {
     mTimer += FrameTime();
-    if (mAnimation != nullptr && mAnimation->mAnimationComp != nullptr)
-        mAnimation->mAnimationComp->mbFlipX = false;
+    if (mAnimation != nullptr && mAnimation->AnimationComp() != nullptr)
+        mAnimation->AnimationComp()->mbFlipX = false;
     if (mTimer >= mAnimationLength)
         SwitchState(*this, HeroWithinRadius() ? "BasajaunTalkState" : "BasajaunIddleState");
 }

@@ -8,7 +8,7 @@
 #include "graphics/RenderManager.h"
 #include "graphics/Sprite.h"
 #include "graphics/particles/ParticleSystem.h"
-#include "level/editor/EditorFlags.h"
+#include "EditorFlags.h"
 #include "physics/BoxCollider.h"
 #include "platform/os/Assert.h"
 #include "playerlogic/PlayerInfo.h"
@@ -220,7 +220,7 @@ bool ClosedAreas::Edit()
 {
     const HeaderState state = BeginEditHeader("ClosedAreas");
     if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
+        return state == HeaderState::RemoveRequested;
     bool changed = ImGui::InputInt("Initial Enemies", &enemy_count);
     changed |= ImGui::InputFloat("Range", &range, 0.0f, 0.0f, "%.3f");
     const Vec2 centre = mOwner != nullptr ? mOwner->mPosition : Vec2();

@@ -232,7 +232,7 @@ bool WaveManager::Edit()
 {
     const HeaderState state = BeginEditHeader("WaveManager");
     if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
+        return state == HeaderState::RemoveRequested;
     bool changed = ImGui::InputFloat("Time Between Waves", &mTimeBetweenWaves, 0.0f, 0.0f, "%.3f");
     const Vec2 origin = mOwner != nullptr ? mOwner->mPosition : Vec2();
     RenderManager& render = **RenderManager::GetInstance();

@@ -42,8 +42,8 @@ AnimationChange* FindAnimation(const State& state)
 
 void FaceRight(AnimationChange* animation)
 {
-    if (animation != nullptr && animation->mAnimationComp != nullptr)
-        animation->mAnimationComp->mbFlipX = true;
+    if (animation != nullptr && animation->AnimationComp() != nullptr)
+        animation->AnimationComp()->mbFlipX = true;
 }
 
 GameObject* Spawn(const char* archetype, Vec2 at)

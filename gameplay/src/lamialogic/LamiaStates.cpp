@@ -179,12 +179,13 @@ void LamiaChaseState::OnExit()
     }
 }
 
-void LamiaChaseState::Edit()
+bool LamiaChaseState::Edit()
 {
     ImGui::PushID("LamiaChaseState");
-    ImGui::DragFloat("Range to Attack", &range, 1.0f, 0.0f, 0.0f, "%.3f");
-    ImGui::DragFloat("Speed", &mVelocity, 1.0f, 0.0f, 0.0f, "%.3f");
+    bool changed = ImGui::DragFloat("Range to Attack", &range, 1.0f, 0.0f, 0.0f, "%.3f");
+    changed |= ImGui::DragFloat("Speed", &mVelocity, 1.0f, 0.0f, 0.0f, "%.3f");
     ImGui::PopID();
+    return changed;
 }
 
 void LamiaChaseState::DebugDraw()

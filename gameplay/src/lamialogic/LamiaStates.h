@@ -74,7 +74,7 @@ public:
     void OnEnter() override;
     void OnUpdate() override;
     void OnExit() override;
-    void Edit() override;
+    bool Edit() override;
     void DebugDraw() override;
     // Both keys required, each a number (a boolean counts as 0 or 1).
     void FromJson(const nlohmann::json& record) override;

@@ -34,12 +34,12 @@ void ABSorginaState::OnUpdate()
     {
         mTimer += FrameTime();
         if (mTimer >= mInterval)
-            NameState(*this, Spell());
+            SwitchState(*this, Spell());
     }
     if (mHealth != nullptr && mHealth->mHitPoints <= 0.0f)
     {
         if (boss != nullptr)
             boss->WitchFell(Number());
-        NameState(*this, "SorginaDisappearState");
+        SwitchState(*this, "SorginaDisappearState");
     }
 }

@@ -44,9 +44,9 @@ void SorginaBuffState::GatherCandidates(const GameObject& witch)
 
 void SorginaBuffState::ReturnToIdle()
 {
-    NameState(*this, "Sorgina1IdleState");
-    NameState(*this, "Sorgina2IdleState");
-    NameState(*this, "Sorgina3IdleState");
+    SwitchState(*this, "Sorgina1IdleState");
+    SwitchState(*this, "Sorgina2IdleState");
+    SwitchState(*this, "Sorgina3IdleState");
 }
 
 void SorginaBuffState::OnEnter()

@@ -44,8 +44,8 @@ void SorginaIdleState::OnUpdate()
     {
         mLogic->mbShieldUp = false;
         if (mLogic->mHealth != nullptr && mLogic->mHealth->mHitPoints <= 0.0f)
-            NameState(*this, "SorginaDisappearState");
+            SwitchState(*this, "SorginaDisappearState");
         return;
     }
-    NameState(*this, SpellFor(Spells(), std::rand() % 10));
+    SwitchState(*this, SpellFor(Spells(), std::rand() % 10));
 }

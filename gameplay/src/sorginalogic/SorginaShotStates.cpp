@@ -49,7 +49,7 @@ void SorginaShotState::OnUpdate()
     }
     if (shot.mShotSound != nullptr)
         SoundFollowing(shot.mShotSound, owner);
-    NameState(*this, shot.mReturn);
+    SwitchState(*this, shot.mReturn);
     if (shot.mBossReturn != nullptr)
-        NameState(*this, shot.mBossReturn);
+        SwitchState(*this, shot.mBossReturn);
 }

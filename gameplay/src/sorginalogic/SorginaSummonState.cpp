@@ -62,7 +62,7 @@ void SorginaSummonState::OnUpdate()
     RemoveObject(mPentagram1.Get());
     RemoveObject(mPentagram2.Get());
     mPentagram1 = mPentagram2 = ObjectHandle{};
-    NameState(*this, "Sorgina3IdleState");
+    SwitchState(*this, "Sorgina3IdleState");
 }
 
 bool SorginaSummonState::Edit()

@@ -90,7 +90,7 @@ void ThunderSpellState::ToJson(nlohmann::json& record)
 void SorginaThunderState::OnUpdate()
 {
     if (StrikeOver())
-        NameState(*this, "Sorgina3IdleState");
+        SwitchState(*this, "Sorgina3IdleState");
 }
 
 void ABSorginaThunderState::OnEnter()
@@ -114,6 +114,6 @@ void ABSorginaThunderState::OnUpdate()
     if (StrikeOver())
     {
         mTimer = 0.0f;
-        NameState(*this, "ABSorgina3");
+        SwitchState(*this, "ABSorgina3");
     }
 }

@@ -12,27 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 
-GameObject* StateOwner(const State& state)
-{
-    return state.mActor != nullptr ? state.mActor->GetOwner() : nullptr;
-}
-
-void NameState(State& state, const char* name)
-{
-    if (state.mMachine == nullptr)
-        return;
-    if (State* next = state.mMachine->FindState(name))
-        state.mMachine->mNext = next;
-}
-
-float TrackEnd(const SpineAnimation* skeleton)
-{
-    if (skeleton == nullptr || skeleton->mAnimationState == nullptr)
-        return 0.0f;
-    const skel::TrackEntry* entry = skeleton->mAnimationState->GetCurrent();
-    return entry != nullptr ? entry->mAnimationEnd : 0.0f;
-}
-
 float PlayExact(AnimationChange* animation, SpineAnimation* skeleton, const char* name)
 {
     if (animation != nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logiccomponents/StateHelpers.h"
 #include "math/Vec2.h"
 #include "playerlogic/PlayerCombat.h"
 #include "statemachine/State.h"
@@ -10,17 +11,12 @@ class AnimationChange;
 class GameObject;
 class SpineAnimation;
 
-// What the witches' and the boss's states share: the owner, the switch by name, an exact animation with its
-// length, spawning and placing objects and one-shot sounds. The boss's files use them as well.
+// What the witches' and the boss's states share beyond StateHelpers.h (owner, switch by name, animation
+// length) and PlayerCombat.h (placing, spawning): an exact animation with its length, one-shot sounds and
+// points around the hero.
 
-// The object the state's Actor belongs to, or null.
-GameObject* StateOwner(const State& state);
-// Makes the named state the machine's next one when the machine holds it; the last call of an update wins.
-void NameState(State& state, const char* name);
 // Plays the animation by its exact name and returns the end time of the track-0 entry (0 without one).
 float PlayExact(AnimationChange* animation, SpineAnimation* skeleton, const char* name);
-// The end time of the skeleton's track-0 entry, 0 without one.
-float TrackEnd(const SpineAnimation* skeleton);
 // A one-shot sound that follows target, and one that stays at position.
 void SoundFollowing(const char* cue, GameObject* target);
 void SoundAt(const char* cue, const Vec2& position);
