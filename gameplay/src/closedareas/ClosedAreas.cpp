@@ -1,5 +1,6 @@
 #include "closedareas/ClosedAreas.h"
 
+#include "EditorFlags.h"
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameObject.h"
@@ -8,7 +9,6 @@
 #include "graphics/RenderManager.h"
 #include "graphics/Sprite.h"
 #include "graphics/particles/ParticleSystem.h"
-#include "EditorFlags.h"
 #include "physics/BoxCollider.h"
 #include "platform/os/Assert.h"
 #include "playerlogic/PlayerInfo.h"
