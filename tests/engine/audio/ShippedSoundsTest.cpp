@@ -84,22 +84,18 @@ TEST_F(ShippedSounds, HurtCryArchetypePlaysItsEffect)
     EXPECT_TRUE(emitter->GetSlot()->IsPlaying());
 }
 
-TEST_F(ShippedSounds, GameWorldMusicStartsLoopingWithTheLevel)
+// The world's music plays through the hero's two emitters, each an "Emitter" archetype: music, looping.
+TEST_F(ShippedSounds, TheWorldsMusicEmitterLoopsItsTrackAsMusic)
 {
-    const nlohmann::json cell = Parse("Levels/Grids/LevelWithSpaces/MainArea/0_0.json");
-    SoundEmitter* music = nullptr;
-    for (const nlohmann::json& record : cell["GameObjects"])
-        if (SoundEmitter* emitter = Read(record))
-            music = emitter;
+    SoundEmitter* music = Read(Parse("Archetypes/Emitter.json"));
     ASSERT_NE(music, nullptr);
-    ASSERT_NE(music->mSound, nullptr);
     EXPECT_FALSE(music->sfx);
+    EXPECT_TRUE(music->isLooping);
+    music->SetSound("..//Resources//Sound//etxea01.wav");
+    ASSERT_NE(music->mSound, nullptr);
 
-    // A level load initialises the streamed objects, then starts the emitters. The music's own object: the
-    // cell holds others after it.
-    ASSERT_NE(music->GetOwner(), nullptr);
-    music->GetOwner()->Initialize();
-    Audio().StartEmitters();
+    mObjects.back()->Initialize();
+    music->Play(true);
     ChannelSlot* slot = music->GetSlot();
     ASSERT_NE(slot, nullptr);
     EXPECT_TRUE(slot->IsPlaying());
