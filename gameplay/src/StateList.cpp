@@ -1,30 +1,44 @@
 #include "StateList.h"
 
+#include "companion/CompanionStates.h"
+#include "galtxalogic/GaltzagorriAttackState.h"
+#include "galtxalogic/GaltzagorriDeathState.h"
+#include "galtxalogic/GaltzagorriHammerHit.h"
+#include "galtxalogic/GaltzagorriHammerSpin.h"
+#include "galtxalogic/GaltzagorriIddleState.h"
+#include "galtxalogic/GaltzagorriRunState.h"
+#include "galtxalogic/GaltzagorriTackle.h"
+#include "logiccomponents/EnemyDirectionState.h"
+#include "playerlogic/PlayerHammerHitState.h"
+#include "playerlogic/PlayerHammerSpinState.h"
+#include "playerlogic/PlayerHarmStates.h"
 #include "playerlogic/PlayerIdleState.h"
 #include "playerlogic/PlayerRunState.h"
+#include "playerlogic/PlayerSuperHammerHitState.h"
+#include "playerlogic/PlayerTackleState.h"
 #include "statemachine/StateManager.h"
 
 // The state classes, in the order of the editor's state list. A class joins by turning its commented row
 // into code in place, with its header included above; the order of the rows never changes.
 void RegisterStateTypes()
 {
-    StateManager::RegisterState<PlayerIdleState>(); // 1
-    StateManager::RegisterState<PlayerRunState>();  // 2
-    // StateManager::RegisterState<PlayerHammerHitState>(); // 3
-    // StateManager::RegisterState<PlayerSuperHammerHitState>(); // 4
-    // StateManager::RegisterState<PlayerHammerSpinState>(); // 5
-    // StateManager::RegisterState<PlayerTackleState>(); // 6
-    // StateManager::RegisterState<PlayerDeathState>(); // 7
-    // StateManager::RegisterState<PlayerDamaged>(); // 8
-    // StateManager::RegisterState<EnemyDirectionState>(); // 9
-    // StateManager::RegisterState<GaltzagorriIddleState>(); // 10
-    // StateManager::RegisterState<GaltzagorriRunState>(); // 11
-    // StateManager::RegisterState<GaltzagorriAttackState>(); // 12
-    // StateManager::RegisterState<GaltzagorriDeathState>(); // 13
-    // StateManager::RegisterState<Galtzagorri_HammerHit>(); // 14
-    // StateManager::RegisterState<Galtzagorri_SuperHammerHit>(); // 15
-    // StateManager::RegisterState<Galtzagorri_HammerSpin>(); // 16
-    // StateManager::RegisterState<Galtzagorri_Tackle>(); // 17
+    StateManager::RegisterState<PlayerIdleState>();            // 1
+    StateManager::RegisterState<PlayerRunState>();             // 2
+    StateManager::RegisterState<PlayerHammerHitState>();       // 3
+    StateManager::RegisterState<PlayerSuperHammerHitState>();  // 4
+    StateManager::RegisterState<PlayerHammerSpinState>();      // 5
+    StateManager::RegisterState<PlayerTackleState>();          // 6
+    StateManager::RegisterState<PlayerDeathState>();           // 7
+    StateManager::RegisterState<PlayerDamaged>();              // 8
+    StateManager::RegisterState<EnemyDirectionState>();        // 9
+    StateManager::RegisterState<GaltzagorriIddleState>();      // 10
+    StateManager::RegisterState<GaltzagorriRunState>();        // 11
+    StateManager::RegisterState<GaltzagorriAttackState>();     // 12
+    StateManager::RegisterState<GaltzagorriDeathState>();      // 13
+    StateManager::RegisterState<Galtzagorri_HammerHit>();      // 14
+    StateManager::RegisterState<Galtzagorri_SuperHammerHit>(); // 15
+    StateManager::RegisterState<Galtzagorri_HammerSpin>();     // 16
+    StateManager::RegisterState<Galtzagorri_Tackle>();         // 17
     // StateManager::RegisterState<LamiaChaseState>(); // 18
     // StateManager::RegisterState<LamiaAttackState>(); // 19
     // StateManager::RegisterState<LamiaLeaveWaterState>(); // 20
@@ -52,10 +66,10 @@ void RegisterStateTypes()
     // StateManager::RegisterState<ABSorgina3>(); // 40
     // StateManager::RegisterState<GentilaIddleState>(); // 41
     // StateManager::RegisterState<GentilaLaunchState>(); // 42
-    // StateManager::RegisterState<CompanionMoveState>(); // 43
-    // StateManager::RegisterState<CompanionHeal>(); // 44
-    // StateManager::RegisterState<CompanionExplosion>(); // 45
-    // StateManager::RegisterState<CompanionIddle>(); // 46
+    StateManager::RegisterState<CompanionMoveState>(); // 43
+    StateManager::RegisterState<CompanionHeal>();      // 44
+    StateManager::RegisterState<CompanionExplosion>(); // 45
+    StateManager::RegisterState<CompanionIddle>();     // 46
     // StateManager::RegisterState<BasajaunIddleState>(); // 47
     // StateManager::RegisterState<BasajaunTransitionState>(); // 48
     // StateManager::RegisterState<BasajaunTalkState>(); // 49
@@ -67,5 +81,5 @@ void RegisterStateTypes()
     // StateManager::RegisterState<AkerbeltzNormalShot>(); // 55
     // StateManager::RegisterState<AkerbeltzExplosionShot>(); // 56
     // StateManager::RegisterState<AkerbeltzThunder>(); // 57
-    // StateManager::RegisterState<ComboSys>(); // 58
+    StateManager::RegisterState<ComboSys>(); // 58
 }
