@@ -166,7 +166,7 @@ bool Teleport::Edit()
 {
     const HeaderState state = BeginEditHeader("Teleport");
     if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
+        return state == HeaderState::RemoveRequested;
     const bool changed = GetFieldTable()->Edit(*this, sEditLog);
     (*RenderManager::GetInstance())->DrawCircle(spawn_point, 10.0f, 20, kBlue, 1.0f);
     EndEditHeader();

@@ -165,7 +165,7 @@ bool Checkpoint::Edit()
 {
     const HeaderState state = BeginEditHeader("Checkpoint");
     if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
+        return state == HeaderState::RemoveRequested;
     const bool changed = GetFieldTable()->Edit(*this, sEditLog);
     if (mOwner != nullptr)
         (*RenderManager::GetInstance())->DrawCircle(mOwner->mPosition, mRange, 50, kCyan, 1.0f);

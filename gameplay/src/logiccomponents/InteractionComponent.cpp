@@ -482,7 +482,7 @@ bool InteractionComponent::Edit()
 {
     const HeaderState state = BeginEditHeader("InteractionComponent");
     if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
+        return state == HeaderState::RemoveRequested;
     bool changed = GetFieldTable()->Edit(*this, sEditLog);
     RenderManager& render = **RenderManager::GetInstance();
     if (mOwner != nullptr)
