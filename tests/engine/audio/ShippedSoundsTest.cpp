@@ -96,7 +96,7 @@ TEST_F(ShippedSounds, GameWorldMusicStartsLoopingWithTheLevel)
     EXPECT_FALSE(music->sfx);
 
     // A level load initialises the streamed objects, then starts the emitters.
-    mObjects.back()->Initialize();
+    music->GetOwner()->Initialize();
     Audio().StartEmitters();
     ChannelSlot* slot = music->GetSlot();
     ASSERT_NE(slot, nullptr);
