@@ -18,6 +18,7 @@
 #include "graphics/RenderProperties.h"
 #include "graphics/ScreenPass.h"
 #include "graphics/particles/ParticleManager.h"
+#include "graphics/text/TextManager.h"
 #include "level/GameStateManager.h"
 #include "level/editor/DrawOrder.h"
 #include "level/editor/EditorGui.h"
@@ -152,6 +153,9 @@ void Editor::Load()
     LoadLevelObjects(CurrentLevelName);
     RegisterWindow("Edition", new OnEditArchetype("Archetype"));
     RegisterWindow("Graphics", new DrawOrder("Draw Order"));
+    // The dialogue texts' window belongs to the text manager, which outlives the editor.
+    if (TextManager* texts = *TextManager::GetInstance())
+        RegisterWindow("Dialogues", texts);
 }
 
 void Editor::LoadLevelObjects(const std::string& name)
