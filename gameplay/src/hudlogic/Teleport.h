@@ -8,7 +8,7 @@
 // A trigger that carries the hero to "spawn_point": touching it fades the screen out through the HUD's
 // "fader", moves the hero, the companion and the camera of "MainArea" there, holds two seconds with the hero
 // kept on the spot, and fades back in. One for the final battle ("mbToFinalBattle") works only once the hero
-// has defeated exactly two witches.
+// has defeated at least two witches.
 class Teleport : public TComp<Teleport, ILogic>
 {
 public:
@@ -25,8 +25,9 @@ public:
     // Equal spawn points.
     bool Equals(IComp* other) override;
 
-    // Whether a hero with this many witch kills may use it.
-    bool IsOpenFor(int witchKills) const { return !mbToFinalBattle || witchKills == kWitchesToOpen; }
+    // Whether a hero with this many witch kills may use it. At least, not exactly: the world has three
+    // witches, and a hero who beat all three must still reach the final battle.
+    bool IsOpenFor(int witchKills) const { return !mbToFinalBattle || witchKills >= kWitchesToOpen; }
 
     Vec2 spawn_point;
     bool mbToFinalBattle = false;

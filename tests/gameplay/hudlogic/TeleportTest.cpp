@@ -63,7 +63,7 @@ protected:
 };
 } // namespace
 
-TEST_F(TeleportTest, TheFinalBattlesTeleportOpensForExactlyTwoWitches)
+TEST_F(TeleportTest, TheFinalBattlesTeleportOpensFromTwoWitchesOn)
 {
     struct Case
     {
@@ -72,7 +72,7 @@ TEST_F(TeleportTest, TheFinalBattlesTeleportOpensForExactlyTwoWitches)
         bool runs;
     };
     for (const Case c :
-         {Case{true, 1, false}, Case{true, 2, true}, Case{true, 3, false}, Case{false, 0, true}})
+         {Case{true, 1, false}, Case{true, 2, true}, Case{true, 3, true}, Case{false, 0, true}})
     {
         Build(c.finalBattle, c.witches);
         Frames(2);
