@@ -16,13 +16,16 @@ ASAN     := build-asan
 FUZZ     := build-fuzz
 XVFB     := xvfb-run -a -s "-screen 0 1920x1080x24"
 FUZZ_TIME  ?= 300
+# Mesa's shader cache is off in tests: runs stay independent of the machine's cache folder, and its writer
+# thread, busy as the game exits, made LeakSanitizer's thread tracer crash in about one exit in fifty.
+TEST_ENV := MESA_SHADER_CACHE_DISABLE=true
 # Leaks of system libraries are suppressed by name; the project's own code never is. The GL tests run without
 # leak detection: Mesa's driver is unloaded at SDL_Quit, so its leaks have no module name to suppress. The
 # end-to-end runs of the real game do check leaks: they preload a library that keeps every library loaded
 # (tests/sanitizer/KeepLibraries.cpp), so the driver's allocations stay reachable and only the game's count.
 SAN_ENV  := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-SAN_TEST := cd $(ASAN) && SDL_AUDIODRIVER=dummy $(SAN_ENV) $(XVFB) sh -c \
+SAN_TEST := cd $(ASAN) && SDL_AUDIODRIVER=dummy $(TEST_ENV) $(SAN_ENV) $(XVFB) sh -c \
             'ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L unit && \
              ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L gl && \
              ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 LD_PRELOAD=$(CURDIR)/$(ASAN)/libkeep_libraries.so \
@@ -58,7 +61,7 @@ run: build
 	cd $(BUILD) && ./tarkel
 
 test: build build-asan build-fuzz
-	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && SDL_AUDIODRIVER=dummy $(TEST_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS)
 	$(SAN_TEST)
 	fuzz/run.sh --smoke $(FUZZ)
 

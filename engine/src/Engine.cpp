@@ -44,10 +44,10 @@ void Call(const std::function<void()>& hook)
 
 // Hook points: each stands for the step its comment names, for a system that is not in the engine yet.
 
-// Grid cells that came into view.
-void UpdateSpacePartitioning()
+// Grid cells that came into view: read at once, or, in the frame loop, on the streaming worker.
+void UpdateSpacePartitioning(CellReading reading = CellReading::Now)
 {
-    (*SpacePartitioning::GetInstance())->Update();
+    (*SpacePartitioning::GetInstance())->Update(reading);
 }
 
 void InitializeSpaceObjects()
@@ -257,7 +257,7 @@ void RunFrame()
     time.mFrameStart = time.GetTime();
 
     (*InputHandler::GetInstance())->Update();
-    UpdateSpacePartitioning();
+    UpdateSpacePartitioning(CellReading::Streamed);
     if (game.mbEventsBlocked)
         states.PollQuit();
     else

@@ -16,11 +16,29 @@ EventHub& EventHub::Get()
 void EventHub::Subscribe(unsigned ownerId, Listener* listener)
 {
     ListenerMap[ownerId].push_back(listener);
+    ++mChanges;
 }
 
 void EventHub::Unsubscribe(unsigned ownerId)
 {
     ListenerMap.erase(ownerId);
+    ++mChanges;
+}
+
+const EventHub::ListenerVector& EventHub::ListenersOf(unsigned ownerId)
+{
+    static const ListenerVector kNone;
+    constexpr size_t kRemembered = 4096;
+    if (mRemembered.empty())
+        mRemembered.resize(kRemembered);
+    Remembered& memory = mRemembered[ownerId & (kRemembered - 1)];
+    if (memory.mChanges != mChanges || memory.mId != ownerId)
+    {
+        ListenerVector& listeners = ListenerMap[ownerId];
+        memory = {ownerId, mChanges, &listeners, listeners.empty()};
+    }
+    // An empty entry need not be touched again; it stays in the map, as the look-up leaves it.
+    return memory.mbEmpty ? kNone : *memory.mListeners;
 }
 
 EventHub::ListenerVector& EventHub::TakeSnapshot(const ListenerVector& live)
@@ -55,7 +73,7 @@ void EventHub::Deliver(const ListenerVector& live, Lookup lookup, Call call)
 
 void EventHub::NotifyCollision(unsigned ownerId, BoxCollider* other)
 {
-    const ListenerVector& live = ListenerMap[ownerId];
+    const ListenerVector& live = ListenersOf(ownerId);
     Deliver(
         live,
         [this, ownerId]() -> const ListenerVector*
@@ -92,4 +110,5 @@ void EventHub::Clear()
 {
     EventTypeMap.clear();
     ListenerMap.clear();
+    ++mChanges;
 }

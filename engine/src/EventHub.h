@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Event;
@@ -34,10 +35,26 @@ public:
 
     // Keyed by the raw run-time type name of the event class.
     std::map<std::string, ListenerVector, std::less<>> EventTypeMap;
-    std::map<unsigned, ListenerVector> ListenerMap;
+    // Hashed: every contact of a frame looks its two owners up here. Listeners join and leave it only
+    // through Subscribe, Unsubscribe and Clear, which the look-ups' memory relies on.
+    std::unordered_map<unsigned, ListenerVector> ListenerMap;
 
 private:
     EventHub() = default;
+    // ListenerMap[id], remembered: the contacts of a frame mostly look up the owners of the frame before,
+    // and most owners have no listener. An entry's vector stays where it is until the id is erased; any
+    // change to the map makes every memory stale.
+    const ListenerVector& ListenersOf(unsigned ownerId);
+    struct Remembered
+    {
+        unsigned mId = 0;
+        unsigned long long mChanges = 0;
+        ListenerVector* mListeners = nullptr;
+        bool mbEmpty = true;
+    };
+    std::vector<Remembered> mRemembered;
+    // Counts the changes to ListenerMap; a memory made before the last one is not used.
+    unsigned long long mChanges = 1;
     // Handlers may subscribe, unsubscribe or destroy listeners while a delivery runs: deliveries walk a
     // snapshot and skip listeners that left the live vector meanwhile. Snapshots are reused per nesting depth
     // so steady-state delivery does not allocate.

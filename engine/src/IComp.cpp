@@ -105,7 +105,7 @@ bool IComp::EditFields(const char* label)
 {
     const HeaderState header = BeginEditHeader(label);
     if (header != HeaderState::Open)
-        return header == HeaderState::Removed;
+        return header == HeaderState::RemoveRequested;
     const IFieldTable* table = GetFieldTable();
     const bool changed = table != nullptr && table->Edit(*this, sEditLog);
     EndEditHeader();
@@ -166,10 +166,11 @@ IComp::HeaderState IComp::BeginEditHeader(const char* label)
     ImGui::SameLine(ImGui::GetWindowWidth() - 35.0f, -1.0f);
     const bool pressed = ImGui::Button("", ImVec2(14.0f, 14.0f));
     ImGui::PopID();
-    if (pressed && mOwner != nullptr)
+    // Deleting here would pull the component from under the loop that draws it: the editor removes it.
+    if (pressed && sEditLog != nullptr)
     {
-        mOwner->RemoveComponent(this);
-        return HeaderState::Removed;
+        sEditLog->mRemoveRequests.push_back(this);
+        return HeaderState::RemoveRequested;
     }
     return HeaderState::Closed;
 }

@@ -49,8 +49,10 @@ public:
     virtual void Initialize() {}
     virtual void Update() {}
     virtual void Shutdown() {}
-    // The editor's inspector section; true when something changed. With a field table: a header named
-    // after the registered type and a row per shown field.
+    // The editor's inspector section; true when something changed. While IComp::sEditLog is set, every
+    // finished edit (a widget let go after a change) is appended to it as one undo step, and the remove
+    // button appends a request to remove this component, which the editor carries out after the frame.
+    // With a field table: a header named after the registered type and a row per shown field.
     virtual bool Edit();
     virtual void OnEditorMove() {}
     virtual void DebugDraw() {}
@@ -84,20 +86,21 @@ public:
     void WriteTypeTag(nlohmann::json& record);
 
     // The inspector header: PushID and TreeNode with the label. Open: draw the fields, then EndEditHeader().
-    // Closed: a 14 x 14 remove button sits at the window width minus 35. Removed: the button was pressed and
-    // this component has been deleted by its owner; touch nothing of it.
+    // Closed: a 14 x 14 remove button sits at the window width minus 35. RemoveRequested: the button was
+    // pressed and the request is in sEditLog (nothing happens without a log); the component is untouched.
     enum class HeaderState
     {
         Open,
         Closed,
-        Removed
+        RemoveRequested
     };
     HeaderState BeginEditHeader(const char* label);
     static void EndEditHeader();
-    // The header and the table's rows; true when a row changed or the component was removed.
+    // The header and the table's rows; true when a row changed or removal was requested.
     bool EditFields(const char* label);
 
-    // Where inspector rows report their undo steps while the editor draws the inspector (null: nowhere).
+    // Where inspector rows report their undo steps and the remove button its requests while the editor
+    // draws the inspector (null: nowhere). The editor points it at one log per component it draws.
     static FieldEditLog* sEditLog;
 
     // Points the property entries that lay inside source (its members) at the same members of this copy,
@@ -160,8 +163,9 @@ public:
     bool Equals(IComp* other) override { return IsSameType(other) && this->FieldsEqual(*other); }
 };
 
-// Types whose protocol is the header alone: the inspector shows the registered name and never reports a
-// change, the record is {"_type": name}, nothing is read or copied, Equals is the type test.
+// Types whose protocol is the header alone: the inspector shows the registered name and reports a change
+// only for a remove request, the record is {"_type": name}, nothing is read or copied, Equals is the type
+// test.
 template <typename T, typename Base, typename RegisteredBase = Base>
 class THeaderOnly : public TComp<T, Base, RegisteredBase>
 {
@@ -180,7 +184,8 @@ bool THeaderOnly<T, Base, RegisteredBase>::Edit()
 {
     // The name must outlive the call only until BeginEditHeader returns.
     const std::string label = TypeName<T>();
-    if (this->BeginEditHeader(label.c_str()) == IComp::HeaderState::Open)
+    const IComp::HeaderState header = this->BeginEditHeader(label.c_str());
+    if (header == IComp::HeaderState::Open)
         IComp::EndEditHeader();
-    return false;
+    return header == IComp::HeaderState::RemoveRequested;
 }

@@ -44,9 +44,10 @@ void ILogic::Shutdown()
 
 bool ILogic::Edit()
 {
-    if (BeginEditHeader("LogicComponent") == HeaderState::Open)
+    const HeaderState header = BeginEditHeader("LogicComponent");
+    if (header == HeaderState::Open)
         EndEditHeader();
-    return false;
+    return header == HeaderState::RemoveRequested;
 }
 
 void ILogic::OnCollision(BoxCollider*) {}

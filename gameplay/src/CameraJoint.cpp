@@ -1,6 +1,7 @@
 #include "CameraJoint.h"
 
 #include "CameraLogic.h"
+#include "EditorFlags.h"
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameNames.h"
@@ -8,7 +9,6 @@
 #include "InputHandler.h"
 #include "graphics/CameraComp.h"
 #include "graphics/RenderManager.h"
-#include "EditorFlags.h"
 #include "level/space/SpaceList.h"
 #include "level/spacepartitioning/SpacePartitioning.h"
 #include "serializer/FieldTable.h"
@@ -106,7 +106,7 @@ bool CameraJoint::Edit()
 {
     const HeaderState state = BeginEditHeader("CameraJoint");
     if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
+        return state == HeaderState::RemoveRequested;
     const bool changed = GetFieldTable()->Edit(*this, sEditLog);
     if (multiple_joints)
         DragHandles();

@@ -64,6 +64,33 @@ TEST_F(EventHubTest, SubscribersHearEachContactInOrderUntilOneShutsDown)
     EXPECT_EQ(order.size(), 2u);
 }
 
+// The hub remembers its last look-ups; every change to the map since must still be heard.
+TEST_F(EventHubTest, RememberedLookupsFollowEveryChangeToTheMap)
+{
+    GameObject object;
+    auto* probe = static_cast<ProbeLogic*>(object.AttachComponent(new ProbeLogic()));
+    const unsigned id = Id(object);
+    hub.NotifyCollision(id, kColliderA); // remembered as having no listener
+    probe->SubscribeToCollisions();
+    hub.NotifyCollision(id, kColliderA);
+    EXPECT_EQ(probe->mCollisions.size(), 1u) << "subscribed after a look-up";
+    // An id that shares the memory's slot does not stand for this one.
+    hub.NotifyCollision(id + 4096u, kColliderA);
+    hub.NotifyCollision(id, kColliderA);
+    EXPECT_EQ(probe->mCollisions.size(), 2u);
+    hub.Unsubscribe(id);
+    hub.NotifyCollision(id, kColliderA);
+    EXPECT_EQ(probe->mCollisions.size(), 2u) << "unsubscribed";
+    EXPECT_EQ(hub.ListenerMap.count(id), 1u) << "the look-up left an empty entry again";
+    probe->SubscribeToCollisions();
+    hub.Clear();
+    hub.NotifyCollision(id, kColliderA);
+    EXPECT_EQ(probe->mCollisions.size(), 2u) << "cleared";
+    probe->SubscribeToCollisions();
+    hub.NotifyCollision(id, kColliderA);
+    EXPECT_EQ(probe->mCollisions.size(), 3u);
+}
+
 TEST_F(EventHubTest, LookupsLeaveEmptyEntriesAndDispatchAddsNone)
 {
     hub.NotifyCollision(4242u, kColliderA);

@@ -1,5 +1,6 @@
 #include "GameObject.h"
 #include "common/TestComponents.h"
+#include "serializer/FieldTable.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -137,7 +138,7 @@ struct InspectorTest : testing::Test
 };
 } // namespace
 
-TEST_F(InspectorTest, RemoveButtonOfACollapsedHeaderRemovesTheComponent)
+TEST_F(InspectorTest, RemoveButtonOfACollapsedHeaderRequestsTheRemoval)
 {
     struct Case
     {
@@ -149,19 +150,25 @@ TEST_F(InspectorTest, RemoveButtonOfACollapsedHeaderRemovesTheComponent)
         {"logic default", []() -> IComp* { return new SpeedLogic(); }},
     };
     for (const Case& c : cases)
-    {
-        GameObject object;
-        IComp* component = object.AttachComponent(c.make());
-        ImVec2 min, max;
-        EXPECT_FALSE(Frame(component, false, ImVec2(-1, -1), &min, &max)) << c.what;
-        EXPECT_NEAR(max.x - min.x, 14.0f, 0.5f) << c.what << ": the last item is the 14 x 14 button";
-        EXPECT_NEAR(min.x, 400.0f - 35.0f, 0.5f) << c.what;
-        const ImVec2 centre((min.x + max.x) / 2, (min.y + max.y) / 2);
-        Frame(component, true, centre);
-        // Pressed on release: Edit deletes the component and still reports no change.
-        EXPECT_FALSE(Frame(component, false, centre)) << c.what;
-        EXPECT_TRUE(object.mComponents.empty()) << c.what;
-    }
+        for (const bool withLog : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.what) + (withLog ? " with a log" : " without a log"));
+            GameObject object;
+            IComp* component = object.AttachComponent(c.make());
+            FieldEditLog log;
+            IComp::sEditLog = withLog ? &log : nullptr;
+            ImVec2 min, max;
+            EXPECT_FALSE(Frame(component, false, ImVec2(-1, -1), &min, &max));
+            EXPECT_NEAR(max.x - min.x, 14.0f, 0.5f) << "the last item is the 14 x 14 button";
+            EXPECT_NEAR(min.x, 400.0f - 35.0f, 0.5f);
+            const ImVec2 centre((min.x + max.x) / 2, (min.y + max.y) / 2);
+            Frame(component, true, centre);
+            // Pressed on release: the component stays until the editor removes it after the frame.
+            EXPECT_EQ(Frame(component, false, centre), withLog);
+            IComp::sEditLog = nullptr;
+            EXPECT_EQ(object.mComponents, std::vector<IComp*>{component});
+            EXPECT_EQ(log.mRemoveRequests, withLog ? std::vector<IComp*>{component} : std::vector<IComp*>{});
+        }
 }
 
 TEST_F(InspectorTest, OpenHeaderShowsNoRemoveButton)

@@ -163,7 +163,7 @@ bool SoundEmitter::Edit()
 {
     const HeaderState header = BeginEditHeader("SoundEmitter");
     if (header != HeaderState::Open)
-        return header == HeaderState::Removed;
+        return header == HeaderState::RemoveRequested;
 
     bool changed = false;
     AudioManager& manager = Manager();

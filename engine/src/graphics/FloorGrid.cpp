@@ -397,7 +397,7 @@ bool FloorGrid::Edit()
     FitTiles();
     bool changed = false;
     const HeaderState state = BeginEditHeader("FloorGrid");
-    if (state == HeaderState::Removed)
+    if (state == HeaderState::RemoveRequested)
     {
         FloorGridPaintMode = false;
         return true;

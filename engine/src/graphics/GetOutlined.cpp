@@ -22,20 +22,6 @@ void GetOutlined::Initialize()
         }
 }
 
-bool GetOutlined::Edit()
-{
-    const HeaderState header = BeginEditHeader("GetOutlined");
-    if (header == HeaderState::Open)
-        EndEditHeader();
-    return false;
-}
-
-bool GetOutlined::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<GetOutlined*>(other);
-    return o != nullptr && o->mTarget == mTarget;
-}
-
 renderable* GetOutlined::GetTarget()
 {
     // The target was chosen once; a removed target is forgotten rather than chosen again.

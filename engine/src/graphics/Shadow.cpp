@@ -107,14 +107,6 @@ void ShadowEmitter::Shutdown()
     RenderManager::GetInstance();
 }
 
-bool ShadowEmitter::Edit()
-{
-    const HeaderState header = BeginEditHeader("ShadowEmitter");
-    if (header == HeaderState::Open)
-        EndEditHeader();
-    return false;
-}
-
 Shadow* ShadowEmitter::GetShadow() const
 {
     return mOwner != nullptr ? mOwner->GetComponent<Shadow>() : nullptr;

@@ -35,17 +35,12 @@ public:
 };
 
 // Marks its object's Shadow as one that darkens other objects.
-class ShadowEmitter : public TComp<ShadowEmitter, IComp>
+// An emitter has no settings: the record is its type, Equals the type test.
+class ShadowEmitter : public THeaderOnly<ShadowEmitter, IComp>
 {
 public:
     void Initialize() override;
     void Shutdown() override;
-    bool Edit() override;
-    void FromJson(const nlohmann::json&) override {}
-    void ToJson(nlohmann::json& record) override { WriteTypeTag(record); }
-    void CopyFrom(IComp*) override {}
-    // An emitter has no settings: the type test.
-    bool Equals(IComp* other) override { return IsSameType(other); }
 
     // The owner's Shadow, looked up at each use, so a removed Shadow is never reached.
     Shadow* GetShadow() const;

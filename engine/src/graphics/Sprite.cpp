@@ -91,7 +91,7 @@ bool Sprite::Edit()
 {
     const HeaderState state = BeginEditHeader("Sprite");
     if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
+        return state == HeaderState::RemoveRequested;
     bool changed = ImGui::Checkbox("FlipX", &FlipX);
     changed |= ImGui::Checkbox("FlipY", &FlipY);
     ImGui::PushID(333);

@@ -6,6 +6,7 @@
 #include "physics/PhysicsDebugDraw.h"
 #include "physics/RigidBody.h"
 #include "physics/ShapeTests.h"
+#include "serializer/FieldTable.h"
 #include "serializer/JsonRead.h"
 
 #include <cmath>
@@ -157,38 +158,61 @@ void BoxCollider::DrawShape()
     }
 }
 
+namespace
+{
+// Kept as read so the file is saved unchanged; the collision pass never tests such a collider.
+void ReadShape(BoxCollider& collider, const nlohmann::json& record)
+{
+    if (!record.contains("mCollisionShape"))
+        return;
+    collider.mCollisionShape = ReadInt(record, "mCollisionShape");
+    if (!IsValidShape(collider.mCollisionShape))
+        std::cerr << "BoxCollider: \"mCollisionShape\" " << collider.mCollisionShape
+                  << " is not a shape (1 to 4); the collider is never tested" << std::endl;
+}
+
+// The handle button, then the shape choice (a CIRCLE takes its height as its diameter).
+bool EditShape(BoxCollider& collider)
+{
+    if (ImGui::Button("EDIT"))
+    {
+        const bool on = !(ColliderHandleMode && gHandleCollider == &collider);
+        ColliderHandleMode = on;
+        gHandleCollider = on ? &collider : nullptr;
+        if (on)
+        {
+            collider.mHandles.mCollider = &collider;
+            collider.mHandles.mbDragging = false;
+        }
+    }
+    static const char* const kShapes[] = {"AABB", "CIRCLE", "ELLIPSE", "OBB"};
+    int index = collider.mCollisionShape - 1;
+    if (!ImGui::Combo("Shape", &index, kShapes, 4))
+        return false;
+    collider.ChooseShape(index + 1);
+    return true;
+}
+} // namespace
+
+const IFieldTable* BoxCollider::GetFieldTable() const
+{
+    using F = Field<BoxCollider>;
+    static const FieldTable<BoxCollider> table{
+        F("mOffset", &BoxCollider::mOffset).Optional().Label("Offset"),
+        F("mCollSize", &BoxCollider::mCollSize).Label("Scale").Drag(2.0f),
+        // An archetype's ghost flag is not pushed onto its instances, nor does it tell them apart.
+        F("ghost", &BoxCollider::ghost).Optional(false).Label("Ghost").NotCopied().NotCompared(),
+        F("mCollisionShape", &BoxCollider::mCollisionShape).ReadWith(&ReadShape).EditWith(&EditShape),
+        // A collider with a body differs from one without.
+        F("mListKind", &BoxCollider::mListKind).NotSaved().NotCopied().Hidden(),
+    };
+    return &table;
+}
+
 bool BoxCollider::Edit()
 {
     DrawShape();
-    const HeaderState header = BeginEditHeader("BoxCollider");
-    if (header == HeaderState::Removed)
-        return false;
-    bool changed = false;
-    if (header == HeaderState::Open)
-    {
-        changed |= ImGui::DragFloat2("Offset", &mOffset.x, 1.0f);
-        changed |= ImGui::DragFloat2("Scale", &mCollSize.x, 2.0f);
-        changed |= ImGui::Checkbox("Ghost", &ghost);
-        if (ImGui::Button("EDIT"))
-        {
-            const bool on = !(ColliderHandleMode && gHandleCollider == this);
-            ColliderHandleMode = on;
-            gHandleCollider = on ? this : nullptr;
-            if (on)
-            {
-                mHandles.mCollider = this;
-                mHandles.mbDragging = false;
-            }
-        }
-        static const char* const kShapes[] = {"AABB", "CIRCLE", "ELLIPSE", "OBB"};
-        int index = mCollisionShape - 1;
-        if (ImGui::Combo("Shape", &index, kShapes, 4))
-        {
-            ChooseShape(index + 1);
-            changed = true;
-        }
-        EndEditHeader();
-    }
+    const bool changed = EditFields("BoxCollider");
     if (ColliderHandleMode && gHandleCollider == this)
     {
         const InputHandler& input = **InputHandler::GetInstance();
@@ -201,45 +225,11 @@ bool BoxCollider::Edit()
     return changed;
 }
 
-void BoxCollider::FromJson(const nlohmann::json& record)
-{
-    mCollSize.FromJson(Member(record, "mCollSize"));
-    if (record.contains("mOffset"))
-        mOffset.FromJson(record["mOffset"]);
-    ghost = record.contains("ghost") ? record["ghost"].get<bool>() : false;
-    if (record.contains("mCollisionShape"))
-    {
-        mCollisionShape = ReadInt(record, "mCollisionShape");
-        // Kept as read so the file is saved unchanged; the collision pass never tests such a collider.
-        if (!IsValidShape(mCollisionShape))
-            std::cerr << "BoxCollider: \"mCollisionShape\" " << mCollisionShape
-                      << " is not a shape (1 to 4); the collider is never tested" << std::endl;
-    }
-}
-
-void BoxCollider::ToJson(nlohmann::json& record)
-{
-    WriteTypeTag(record);
-    mCollSize.ToJson(record["mCollSize"]);
-    mOffset.ToJson(record["mOffset"]);
-    record["ghost"] = ghost;
-    record["mCollisionShape"] = mCollisionShape;
-}
-
 void BoxCollider::CopyFrom(IComp* other)
 {
     auto* source = dynamic_cast<BoxCollider*>(other);
     if (source == nullptr)
         return;
-    mCollSize = source->mCollSize;
-    mOffset = source->mOffset;
-    mCollisionShape = source->mCollisionShape;
+    IComp::CopyFrom(source);
     CopyPropertiesFrom(*source);
-}
-
-bool BoxCollider::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<BoxCollider*>(other);
-    return o != nullptr && o->mCollSize == mCollSize && o->mOffset == mOffset && o->mListKind == mListKind &&
-           o->mCollisionShape == mCollisionShape;
 }

@@ -46,11 +46,12 @@ public:
     // Links the owner's body (which makes the collider dynamic) and takes the owner's scale as the size
     // when the size is exactly (0, 0).
     void Initialize() override;
+    // The table's rows with the handle button, and the corner handles while they are on.
     bool Edit() override;
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
+    // The table's fields and the outside properties.
     void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override;
+    // The saved fields and the list kind (compared only); the body link is runtime state.
+    const IFieldTable* GetFieldTable() const override;
 
     // Queues the collider's outline.
     void DrawShape();

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string_view>
 #include <typeinfo>
@@ -87,18 +86,14 @@ void CollisionSystem::Collide(const ColliderCells& cells)
         if (vectors.empty())
             continue;
         ColliderLists& lists = mLists[space];
-        for (const std::vector<IComp*>* vector : vectors)
-            for (IComp* component : *vector)
-            {
-                auto* collider = static_cast<BoxCollider*>(component);
-                (collider->mListKind == 1 ? lists.mStatic : lists.mDynamic).push_back(collider);
-            }
+        lists.mSearch.Split(vectors, lists.mDynamic, lists.mStatic);
     }
 
     for (auto& entry : mLists)
         CollideSpace(entry.second);
     DispatchEvents();
 
+    mLastEventCount = mEvents.size();
     mEvents.clear();
     for (auto& entry : mLists)
     {
@@ -109,107 +104,17 @@ void CollisionSystem::Collide(const ColliderCells& cells)
 
 namespace
 {
-// Centre and bounding radius of a collider, the radius with a margin for rounding (touching shapes count as
-// a hit in some tests). Sizes the tests do not treat as plain extents (negative, infinite, NaN) get an
-// infinite radius, so the rejection can never disagree with the exact test.
-void BoundOf(const BoxCollider& collider, float& x, float& y, float& r)
+bool SamePlace(const GameObject* object, const Vec2& before)
 {
-    const Vec2 centre = collider.GetCentre();
-    x = centre.x;
-    y = centre.y;
-    const float w = collider.mCollSize.x;
-    const float h = collider.mCollSize.y;
-    if (!(w >= 0.0f && h >= 0.0f && std::isfinite(w) && std::isfinite(h)))
-    {
-        r = std::numeric_limits<float>::infinity();
-        return;
-    }
-    float radius = 0.0f;
-    switch (static_cast<CollisionShape>(collider.mCollisionShape))
-    {
-    case CollisionShape::CIRCLE:
-        radius = w * 0.5f;
-        break;
-    case CollisionShape::ELLIPSE:
-        radius = std::max(w, h) * 0.5f;
-        break;
-    default:
-        // Covers an AABB or OBB at any rotation.
-        radius = 0.5f * std::sqrt(w * w + h * h);
-        break;
-    }
-    r = radius * 1.0001f + 0.001f;
+    // NaN counts as moved, so the search looks again.
+    return object == nullptr || (object->mPosition.x == before.x && object->mPosition.y == before.y);
+}
+
+Vec2 PlaceOf(const GameObject* object)
+{
+    return object != nullptr ? object->mPosition : Vec2{};
 }
 } // namespace
-
-void CollisionSystem::Bounds::Fill(const std::vector<BoxCollider*>& colliders)
-{
-    mX.resize(colliders.size());
-    mY.resize(colliders.size());
-    mRadius.resize(colliders.size());
-    for (size_t i = 0; i < colliders.size(); ++i)
-        BoundOf(*colliders[i], mX[i], mY[i], mRadius[i]);
-}
-
-void CollisionSystem::Bounds::Set(size_t index, const BoxCollider& collider)
-{
-    BoundOf(collider, mX[index], mY[index], mRadius[index]);
-}
-
-namespace
-{
-// Four lanes through the compiler's vector extension; it lowers to whatever the target has.
-using Float4 = float __attribute__((vector_size(16)));
-using Int4 = int __attribute__((vector_size(16)));
-
-Float4 Load4(const float* p)
-{
-    Float4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// All lanes set where the circle at (x, y) of radius r surely misses the circles at base.
-Int4 Misses4(const float* xs, const float* ys, const float* rs, float x, float y, float r)
-{
-    const Float4 dx = Load4(xs) - x;
-    const Float4 dy = Load4(ys) - y;
-    const Float4 reach = Load4(rs) + r;
-    return (dx * dx + dy * dy) > (reach * reach);
-}
-
-bool Misses(float xs, float ys, float rs, float x, float y, float r)
-{
-    const float dx = xs - x;
-    const float dy = ys - y;
-    const float reach = r + rs;
-    // A NaN distance is no miss: the exact test decides it.
-    return dx * dx + dy * dy > reach * reach;
-}
-} // namespace
-
-size_t CollisionSystem::Bounds::NextCandidate(size_t from, float x, float y, float radius) const
-{
-    const size_t n = mX.size();
-    const float* xs = mX.data();
-    const float* ys = mY.data();
-    const float* rs = mRadius.data();
-    size_t k = from;
-    // Sixteen at a time while everything misses; candidates are rare.
-    for (; k + 16 <= n; k += 16)
-    {
-        const Int4 all = Misses4(xs + k, ys + k, rs + k, x, y, radius) &
-                         Misses4(xs + k + 4, ys + k + 4, rs + k + 4, x, y, radius) &
-                         Misses4(xs + k + 8, ys + k + 8, rs + k + 8, x, y, radius) &
-                         Misses4(xs + k + 12, ys + k + 12, rs + k + 12, x, y, radius);
-        if ((all[0] & all[1] & all[2] & all[3]) != -1)
-            break;
-    }
-    for (; k < n; ++k)
-        if (!Misses(xs[k], ys[k], rs[k], x, y, radius))
-            return k;
-    return n;
-}
 
 void CollisionSystem::CollideSpace(ColliderLists& lists)
 {
@@ -218,73 +123,108 @@ void CollisionSystem::CollideSpace(ColliderLists& lists)
     if (dynamic.empty())
         return;
     const bool debug = PhysicsDebugDraw::IsShown();
-
-    Bounds& bounds = mDynamicBounds;
-    bounds.Fill(dynamic);
-    // Static colliders never move during the pass: only the owners of dynamic ones are moved.
-    mStaticBounds.Fill(statics);
-    mStaticShapes.resize(statics.size());
-    for (size_t s = 0; s < statics.size(); ++s)
-        mStaticShapes[s] = statics[s]->GetShape();
-
+    lists.mSearch.Begin(dynamic, statics, true);
     for (size_t i = 0; i < dynamic.size(); ++i)
     {
+        PairSearch::Prefetch(dynamic, i + 2);
         BoxCollider& a = *dynamic[i];
         if (debug)
             QueueOutline(a);
-        const int shapeA = a.mCollisionShape;
-        const auto nextDynamic = [&](size_t from)
-        { return bounds.NextCandidate(from, bounds.mX[i], bounds.mY[i], bounds.mRadius[i]); };
-        const auto nextStatic = [&](size_t from)
-        { return mStaticBounds.NextCandidate(from, bounds.mX[i], bounds.mY[i], bounds.mRadius[i]); };
-
-        for (size_t j = nextDynamic(0); j < dynamic.size(); j = nextDynamic(j + 1))
-        {
-            if (j == i)
-                continue;
-            BoxCollider& b = *dynamic[j];
-            const ShapeTest test = SelectTest(shapeA, b.mCollisionShape);
-            if (test == nullptr)
-                continue;
-            Contact contact{};
-            if (!test(a.GetShape(), b.GetShape(), &contact))
-                continue;
-            mEvents.emplace_back(&a, &b);
-            if (a.ghost || b.ghost || a.mRigidBody == nullptr || b.mRigidBody == nullptr)
-                continue;
-            ApplyImpulse(*a.mRigidBody, *b.mRigidBody, contact);
-            SeparateBodies(*a.mRigidBody, *b.mRigidBody, contact);
-            bounds.Set(i, a);
-            bounds.Set(j, b);
-        }
-
+        // A shape code outside 1..4 selects no test against anything.
+        const bool tested = IsValidShape(a.mCollisionShape);
+        if (tested)
+            CollideDynamic(lists.mSearch, dynamic, static_cast<int>(i));
         if (debug)
             for (const BoxCollider* other : statics)
                 QueueOutline(*other);
-        ColliderShape shapeOfA = a.GetShape();
-        for (size_t s = nextStatic(0); s < statics.size(); s = nextStatic(s + 1))
+        if (tested && !statics.empty())
+            CollideStatic(lists.mSearch, dynamic, statics, static_cast<int>(i));
+    }
+}
+
+void CollisionSystem::CollideDynamic(PairSearch& search, const std::vector<BoxCollider*>& dynamic, int index)
+{
+    BoxCollider& a = *dynamic[static_cast<size_t>(index)];
+    PairSearch::Candidates candidates = search.DynamicCandidates(index, -1);
+    // a's shape changes only when the pass moves an object, after which it is read again.
+    ColliderShape shapeOfA = a.GetShape();
+    for (int k = 0; k < candidates.mCount; ++k)
+    {
+        const int j = candidates.mIndices[k];
+        if (!search.MayTouchDynamic(index, j))
+            continue;
+        BoxCollider& b = *dynamic[static_cast<size_t>(j)];
+        const ShapeTest test = SelectTest(a.mCollisionShape, b.mCollisionShape);
+        if (test == nullptr)
+            continue;
+        Contact contact{};
+        if (!test(shapeOfA, b.GetShape(), &contact))
+            continue;
+        mEvents.emplace_back(&a, &b);
+        if (a.ghost || b.ghost || a.mRigidBody == nullptr || b.mRigidBody == nullptr)
+            continue;
+        ApplyImpulse(*a.mRigidBody, *b.mRigidBody, contact);
+        GameObject* ownerA = a.mRigidBody->mOwner;
+        GameObject* ownerB = b.mRigidBody->mOwner;
+        const Vec2 beforeA = PlaceOf(ownerA);
+        const Vec2 beforeB = PlaceOf(ownerB);
+        SeparateBodies(*a.mRigidBody, *b.mRigidBody, contact);
+        if (SamePlace(ownerA, beforeA) && SamePlace(ownerB, beforeB))
+            continue;
+        shapeOfA = a.GetShape();
+        // Colliders other than a and b may have moved with their objects: the rest of the list is searched
+        // again, as it is when a has left the room its candidates were searched with.
+        bool others = search.Moved(ownerA, index, j);
+        if (ownerB != ownerA)
+            others |= search.Moved(ownerB, j, index);
+        if (others || search.Strayed(index, candidates.mOrigin))
         {
-            BoxCollider& other = *statics[s];
-            const ShapeTest test = SelectTest(shapeA, other.mCollisionShape);
-            if (test == nullptr)
-                continue;
-            Contact contact{};
-            if (!test(shapeOfA, mStaticShapes[s], &contact))
-                continue;
-            mEvents.emplace_back(&a, &other);
-            if (a.ghost || other.ghost)
-                continue;
-            if (a.mRigidBody != nullptr)
-            {
-                Vec2& v = a.mRigidBody->mVelocity;
-                const float along = contact.mNormal.Dot(v);
-                // Moving into the static one or along it: reflect the normal part.
-                if (along >= 0.0f)
-                    v -= contact.mNormal * (kBounce * along);
-            }
-            PushOut(a, contact);
-            shapeOfA = a.GetShape();
-            bounds.Set(i, a);
+            candidates = search.DynamicCandidates(index, j);
+            k = -1;
+        }
+    }
+}
+
+void CollisionSystem::CollideStatic(PairSearch& search, const std::vector<BoxCollider*>& dynamic,
+                                    const std::vector<BoxCollider*>& statics, int index)
+{
+    BoxCollider& a = *dynamic[static_cast<size_t>(index)];
+    PairSearch::Candidates candidates = search.StaticCandidates(index, -1);
+    ColliderShape shapeOfA = a.GetShape();
+    for (int k = 0; k < candidates.mCount; ++k)
+    {
+        const int s = candidates.mIndices[k];
+        if (!search.MayTouchStatic(index, s))
+            continue;
+        // The static collider's own memory is not touched: the search keeps its shape and ghost flag.
+        const ColliderShape shapeOfS = search.StaticShape(s);
+        const ShapeTest test = SelectTest(a.mCollisionShape, static_cast<int>(shapeOfS.mShape));
+        if (test == nullptr)
+            continue;
+        Contact contact{};
+        if (!test(shapeOfA, shapeOfS, &contact))
+            continue;
+        mEvents.emplace_back(&a, statics[static_cast<size_t>(s)]);
+        if (a.ghost || search.StaticGhost(s))
+            continue;
+        if (a.mRigidBody != nullptr)
+        {
+            Vec2& v = a.mRigidBody->mVelocity;
+            const float along = contact.mNormal.Dot(v);
+            // Moving into the static one or along it: reflect the normal part.
+            if (along >= 0.0f)
+                v -= contact.mNormal * (kBounce * along);
+        }
+        const Vec2 before = PlaceOf(a.mOwner);
+        PushOut(a, contact);
+        if (SamePlace(a.mOwner, before))
+            continue;
+        shapeOfA = a.GetShape();
+        search.Moved(a.mOwner, index, -1);
+        if (search.Strayed(index, candidates.mOrigin))
+        {
+            candidates = search.StaticCandidates(index, s);
+            k = -1;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "Singleton.h"
 #include "math/Vec2.h"
 #include "physics/CollisionShape.h"
+#include "physics/PairSearch.h"
 #include "physics/ShapeTests.h"
 
 #include <map>
@@ -32,6 +33,8 @@ public:
     {
         std::vector<BoxCollider*> mDynamic;
         std::vector<BoxCollider*> mStatic;
+        // The pair search over this space's lists, kept from frame to frame.
+        PairSearch mSearch;
     };
 
     // Restitution 0.908: an approach speed e becomes a change of (1 + 0.908) e along the normal.
@@ -65,29 +68,18 @@ public:
     int mPassCount = 0;
     std::map<Space*, ColliderLists> mLists;
     std::vector<CollisionEvent> mEvents;
+    // How many contacts the last pass recorded (the events themselves are gone once delivered).
+    size_t mLastEventCount = 0;
     EventHub* mEventHub = nullptr;
 
 private:
-    // What the narrow phase keeps per collider for the frame, side by side for a fast scan: the centre and
-    // a bounding radius, for a cheap rejection before the exact test. Centres follow the owners as the pass
-    // moves them.
-    struct Bounds
-    {
-        std::vector<float> mX;
-        std::vector<float> mY;
-        std::vector<float> mRadius;
-
-        void Fill(const std::vector<BoxCollider*>& colliders);
-        void Set(size_t index, const BoxCollider& collider);
-        // The first index from 'from' on whose circle may reach the circle (x, y, radius), or the size.
-        size_t NextCandidate(size_t from, float x, float y, float radius) const;
-    };
-
     void CollideSpace(ColliderLists& lists);
+    // One dynamic collider against every other dynamic one, then against the static ones, each in list
+    // order; the search leaves out only pairs whose boxes are apart.
+    void CollideDynamic(PairSearch& search, const std::vector<BoxCollider*>& dynamic, int index);
+    void CollideStatic(PairSearch& search, const std::vector<BoxCollider*>& dynamic,
+                       const std::vector<BoxCollider*>& statics, int index);
     void DispatchEvents();
 
     ColliderCells mCells;
-    Bounds mDynamicBounds;
-    Bounds mStaticBounds;
-    std::vector<ColliderShape> mStaticShapes;
 };

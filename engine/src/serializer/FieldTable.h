@@ -76,6 +76,8 @@ struct FieldEditLog
     // The field being held and its value when it was taken.
     std::string mActiveKey;
     nlohmann::json mActiveBefore;
+    // Components whose remove button was pressed; the editor removes them once the inspector is drawn.
+    std::vector<IComp*> mRemoveRequests;
 };
 
 // A component type's table seen without its type: what IComp's defaults and the editor walk.

@@ -7,6 +7,7 @@
 #include "statemachine/StateManager.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 Actor::Actor()
 {
@@ -84,7 +85,12 @@ bool Actor::IsSameType(IComp* other)
 bool Actor::Equals(IComp* other)
 {
     auto* actor = dynamic_cast<Actor*>(other);
-    return actor != nullptr && actor->mStateMachines == mStateMachines;
+    if (actor == nullptr || actor->mStateMachines.size() != mStateMachines.size())
+        return false;
+    for (std::size_t i = 0; i < mStateMachines.size(); ++i)
+        if (!mStateMachines[i]->SameSettings(*actor->mStateMachines[i]))
+            return false;
+    return true;
 }
 
 StateMachine* Actor::AddStateMachine()

@@ -28,12 +28,14 @@ public:
     virtual void Enter();
     virtual void Exit();
     virtual void Update();
-    virtual void Edit() {}
+    // The state's inspector rows, with IComp::Edit's contract: true when something changed, and while
+    // IComp::sEditLog is set each finished edit is appended to it as one undo step (see TrackFieldEdit).
+    virtual bool Edit() { return false; }
     virtual void DebugDraw() {}
     virtual void FromJson(const nlohmann::json&) {}
     virtual void ToJson(nlohmann::json&) {}
-    // Null means the state is left out when its machine is copied.
-    virtual State* Clone() { return nullptr; }
+    // A new copy with every setting, owned by the caller (TState gives the copy-constructor one).
+    virtual State* Clone() = 0;
 
     std::string mName;
     StateMachine* mMachine = nullptr;
@@ -47,3 +49,14 @@ template <typename T> TypeNode* RegisterStateType()
     // The base first: a node made only as somebody's base would keep no parent.
     return TypeRegistry::Register(TypeName<T>().c_str(), State::StaticRegisterType()->mName.c_str());
 }
+
+// The common shape of a concrete state: registration under "State" and a Clone that copies every member.
+//
+//   class Patrol : public TState<Patrol> { ... };
+template <typename T> class TState : public State
+{
+public:
+    using State::State;
+    TypeNode* RegisterType() override { return RegisterStateType<T>(); }
+    State* Clone() override { return new T(static_cast<const T&>(*this)); }
+};

@@ -47,6 +47,16 @@ void StateMachine::SetActor(Actor* actor)
         state->mActor = actor;
 }
 
+bool StateMachine::SameSettings(StateMachine& other)
+{
+    // States have no compare of their own: their records say everything they save.
+    nlohmann::json mine;
+    nlohmann::json theirs;
+    ToJson(mine);
+    other.ToJson(theirs);
+    return mine == theirs;
+}
+
 StateMachine* StateMachine::Clone()
 {
     auto* copy = new StateMachine();
@@ -56,7 +66,10 @@ StateMachine* StateMachine::Clone()
         State* clone = state->Clone();
         if (!copy->AddState(clone))
         {
-            // Clones carry their source's name, so this only rejects a misbehaving Clone.
+            // Clones carry their source's name, so this only rejects a misbehaving Clone: said, not hidden.
+            std::cerr << "State machine " << mName << ": state " << state->mName
+                      << (clone == nullptr ? " gave no copy" : " gave a copy under a taken name")
+                      << "; the copy lacks it" << std::endl;
             delete clone;
             continue;
         }

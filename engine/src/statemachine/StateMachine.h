@@ -19,8 +19,10 @@ public:
 
     TypeNode* RegisterType() override;
     ~StateMachine() override;
-    // A copy with a new id, holding the clones of the states that can be cloned.
+    // A copy with a new id, holding a clone of every state (a state that gives none is reported).
     virtual StateMachine* Clone();
+    // Same name, initial state and states with the same saved settings, in the same order.
+    bool SameSettings(StateMachine& other);
     virtual void FromJson(const nlohmann::json& value);
     virtual void ToJson(nlohmann::json& value);
 

@@ -6,12 +6,10 @@
 // The hero standing: he starts running on move input, starts the heavy blow, the tackle or the spin when
 // their cooldowns allow, and dies when his health is gone. The hero's components are found on each update
 // (PlayerStateLinks.h).
-class PlayerIdleState : public State
+class PlayerIdleState : public TState<PlayerIdleState>
 {
 public:
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<PlayerIdleState>(); }
-    State* Clone() override { return new PlayerIdleState(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
 

@@ -8,14 +8,12 @@ class AnimationChange;
 // The hero running along his move input at the run speed of his entry (slower in water, faster while
 // sprinting, halved while debuffed); he stops when the input does and starts actions as when standing.
 // The hero's components are found on each update (PlayerStateLinks.h).
-class PlayerRunState : public State
+class PlayerRunState : public TState<PlayerRunState>
 {
 public:
     static constexpr float kSprintBonus = 10.0f;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<PlayerRunState>(); }
-    State* Clone() override { return new PlayerRunState(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
     // A sprint ends with the state: the skeleton's speed comes back.

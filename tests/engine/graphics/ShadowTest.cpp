@@ -129,6 +129,10 @@ TEST(GetOutlinedTest, TargetIsTheFirstSpriteAndIsForgottenWhenRemoved)
     auto* outlined = static_cast<GetOutlined*>(object.AttachComponent(new GetOutlined()));
     outlined->Initialize();
     EXPECT_EQ(outlined->GetTarget(), sprite);
+    // The target is chosen at Initialize, not a setting: an archetype's untargeted one is equal.
+    GetOutlined archetype;
+    EXPECT_TRUE(outlined->Equals(&archetype));
+    EXPECT_TRUE(archetype.Equals(outlined));
     object.RemoveComponent(sprite);
     EXPECT_EQ(outlined->GetTarget(), nullptr);
 

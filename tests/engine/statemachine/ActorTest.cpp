@@ -298,7 +298,6 @@ TEST_F(ActorTest, CloneCopiesMachinesForTheNewActorWithoutRegisteringIt)
 {
     Actor source;
     BuildTwoMachines(source);
-    probe::Add<ProbeFrozen>(source.mStateMachines[1]);
 
     IComp* clone = source.Clone();
     auto* copy = dynamic_cast<Actor*>(clone);
@@ -314,11 +313,22 @@ TEST_F(ActorTest, CloneCopiesMachinesForTheNewActorWithoutRegisteringIt)
         for (State* state : machine->mStates)
             EXPECT_EQ(state->mActor, copy);
     }
-    EXPECT_EQ(copy->mStateMachines[1]->mStates.size(), 1u); // the frozen state has no copy
+    EXPECT_EQ(copy->mStateMachines[1]->mStates.size(), 1u);
     EXPECT_EQ(copy->mStateMachines[0]->mInitial->mName, "ProbeRun");
     EXPECT_TRUE(copy->IsSameType(&source));
+    // Equal settings, not the same machines: a changed state setting, a renamed machine or one more
+    // machine makes them differ.
+    EXPECT_TRUE(copy->Equals(&source));
+    EXPECT_TRUE(source.Equals(copy));
+    auto* run = static_cast<ProbeRun*>(copy->mStateMachines[0]->FindState("ProbeRun"));
+    run->mSpeed = 4.0f;
     EXPECT_FALSE(copy->Equals(&source));
-    EXPECT_TRUE(source.Equals(&source));
+    run->mSpeed = 3.0f;
+    copy->mStateMachines[1]->mName = "Soul";
+    EXPECT_FALSE(copy->Equals(&source));
+    copy->mStateMachines[1]->mName = "Mind";
+    copy->AddStateMachine();
+    EXPECT_FALSE(copy->Equals(&source));
     delete clone;
 }
 

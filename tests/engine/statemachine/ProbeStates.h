@@ -93,7 +93,7 @@ class ProbeAttack : public ProbeBase<ProbeAttack>
 {
     using ProbeBase::ProbeBase;
 };
-// A state that cannot be copied, as many gameplay states.
+// A state whose Clone misbehaves and gives no copy.
 class ProbeFrozen : public ProbeBase<ProbeFrozen>
 {
     using ProbeBase::ProbeBase;

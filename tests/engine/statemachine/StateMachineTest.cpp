@@ -61,34 +61,55 @@ TEST_F(StateMachineTest, DestructorDeletesEveryState)
     EXPECT_EQ(probe::Live(), before);
 }
 
-TEST_F(StateMachineTest, CloneMapsPointersToTheCopiesAndDropsUncopyableStates)
+TEST_F(StateMachineTest, CloneCopiesEveryStateAndMapsPointersToTheCopies)
 {
     const int before = probe::Live();
     {
         StateMachine machine;
         machine.mName = "Legs";
         ProbeIdle* idle = probe::Add<ProbeIdle>(&machine);
-        ProbeFrozen* frozen = probe::Add<ProbeFrozen>(&machine);
+        ProbeAttack* attack = probe::Add<ProbeAttack>(&machine);
         ProbeRun* run = probe::Add<ProbeRun>(&machine);
         run->mSpeed = 7.0f;
         machine.mCurrent = idle;
         machine.mNext = run;
-        machine.mInitial = frozen;
+        machine.mInitial = attack;
 
         StateMachine* copy = machine.Clone();
         EXPECT_NE(copy->mId, machine.mId);
         EXPECT_EQ(copy->mName, "Legs");
         EXPECT_EQ(copy->mActor, nullptr);
-        ASSERT_EQ(copy->mStates.size(), 2u);
+        ASSERT_EQ(copy->mStates.size(), 3u);
         EXPECT_EQ(copy->mStates[0]->mName, "ProbeIdle");
-        EXPECT_EQ(copy->mStates[1]->mName, "ProbeRun");
+        EXPECT_EQ(copy->mStates[2]->mName, "ProbeRun");
         EXPECT_NE(copy->mStates[0], idle);
         EXPECT_EQ(copy->mCurrent, copy->mStates[0]);
-        EXPECT_EQ(copy->mNext, copy->mStates[1]);
-        EXPECT_EQ(copy->mInitial, nullptr); // pointed at the state that has no copy
-        EXPECT_EQ(copy->mStates[1]->mMachine, copy);
-        EXPECT_EQ(static_cast<ProbeRun*>(copy->mStates[1])->mSpeed, 7.0f);
+        EXPECT_EQ(copy->mInitial, copy->mStates[1]);
+        EXPECT_EQ(copy->mNext, copy->mStates[2]);
+        EXPECT_EQ(copy->mStates[2]->mMachine, copy);
+        EXPECT_EQ(static_cast<ProbeRun*>(copy->mStates[2])->mSpeed, 7.0f);
+        EXPECT_TRUE(copy->SameSettings(machine));
+        static_cast<ProbeRun*>(copy->mStates[2])->mSpeed = 8.0f;
+        EXPECT_FALSE(copy->SameSettings(machine));
         delete copy;
     }
     EXPECT_EQ(probe::Live(), before);
+}
+
+TEST_F(StateMachineTest, StateThatGivesNoCopyIsReported)
+{
+    StateMachine machine;
+    machine.mName = "Legs";
+    probe::Add<ProbeIdle>(&machine);
+    machine.mInitial = probe::Add<ProbeFrozen>(&machine);
+
+    testing::internal::CaptureStderr();
+    StateMachine* copy = machine.Clone();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Legs"), std::string::npos) << err;
+    EXPECT_NE(err.find("ProbeFrozen"), std::string::npos) << err;
+    ASSERT_EQ(copy->mStates.size(), 1u);
+    EXPECT_EQ(copy->mInitial, nullptr);
+    EXPECT_FALSE(copy->SameSettings(machine));
+    delete copy;
 }

@@ -52,9 +52,8 @@ TEST_F(StateManagerTest, RegisteredNameIsTheJsonTypeAndTheTypeRegistryEntry)
     EXPECT_EQ(node->mName, "ProbeAttack");
     ASSERT_NE(node->mParent, nullptr);
     EXPECT_EQ(node->mParent->mName, "State");
-    State base("x");
-    ASSERT_NE(base.RegisterType()->mParent, nullptr);
-    EXPECT_EQ(base.RegisterType()->mParent->mName, "NULL");
+    ASSERT_NE(State::StaticRegisterType()->mParent, nullptr);
+    EXPECT_EQ(State::StaticRegisterType()->mParent->mName, "NULL");
 }
 
 TEST_F(StateManagerTest, InitializeOffersTheEditorNamesInRegistrationOrder)

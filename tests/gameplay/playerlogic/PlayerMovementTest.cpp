@@ -4,6 +4,7 @@
 #include "GameObject.h"
 #include "audio/AudioManager.h"
 #include "common/GameWorld.h"
+#include "common/StandInState.h"
 #include "graphics/Sprite.h"
 #include "graphics/text/TextComp.h"
 #include "level/GameStateManager.h"
@@ -60,7 +61,7 @@ protected:
 
     State* AddState(const char* name)
     {
-        auto* state = new State(name);
+        auto* state = new StandInState(name);
         EXPECT_TRUE(mMachine->AddState(state));
         return state;
     }

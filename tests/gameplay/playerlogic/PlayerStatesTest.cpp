@@ -4,6 +4,7 @@
 #include "GameClass.h"
 #include "GameObject.h"
 #include "common/GameWorld.h"
+#include "common/StandInState.h"
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "logiccomponents/Health.h"
 #include "platform/skeleton/Animation.h"
@@ -12,6 +13,7 @@
 #include "statemachine/StateMachine.h"
 
 #include <SDL.h>
+#include <memory>
 
 namespace
 {
@@ -27,7 +29,7 @@ protected:
         mMachine = mHero->GetComponent<Actor>()->mStateMachines.front();
         for (const char* name :
              {"PlayerSuperHammerHitState", "PlayerTackleState", "PlayerHammerSpinState", "PlayerDeathState"})
-            mMachine->AddState(new State(name));
+            mMachine->AddState(new StandInState(name));
         mInfo = mHero->GetComponent<PlayerInfo>();
         StartLevel();
         Frames(1);
@@ -204,5 +206,31 @@ TEST_F(PlayerStatesTest, AFrozenHeroDoesNothingUntilTheFreezeEndsAndThenDies)
     Frames(3);
     EXPECT_EQ(Current(), "PlayerDeathState");
     EXPECT_GT(mHero->mPosition.x, 0.0f);
+}
+TEST(PlayerStateCopy, AMachineCopyKeepsEveryStateAndItsSettings)
+{
+    StateMachine machine;
+    auto* idle = new PlayerIdleState("PlayerIdleState");
+    idle->mClock = {0.5f, 0.1f, 0.25f, 0.4f, 1.5f, 3.0f};
+    auto* run = new PlayerRunState("PlayerRunState");
+    run->mRunSpeed = 27.5f;
+    run->mbSprinting = true;
+    run->mClock.mTackleTimer = 0.75f;
+    ASSERT_TRUE(machine.AddState(idle));
+    ASSERT_TRUE(machine.AddState(run));
+
+    std::unique_ptr<StateMachine> copy(machine.Clone());
+    ASSERT_EQ(copy->mStates.size(), 2u);
+    auto* idleCopy = dynamic_cast<PlayerIdleState*>(copy->FindState("PlayerIdleState"));
+    auto* runCopy = dynamic_cast<PlayerRunState*>(copy->FindState("PlayerRunState"));
+    ASSERT_NE(idleCopy, nullptr);
+    ASSERT_NE(runCopy, nullptr);
+    EXPECT_NE(idleCopy, idle);
+    EXPECT_EQ(idleCopy->mClock.mHammerTimer, 0.5f);
+    EXPECT_EQ(idleCopy->mClock.mSpinCooldown, 3.0f);
+    EXPECT_EQ(runCopy->mRunSpeed, 27.5f);
+    EXPECT_TRUE(runCopy->mbSprinting);
+    EXPECT_EQ(runCopy->mClock.mTackleTimer, 0.75f);
+    EXPECT_TRUE(machine.SameSettings(*copy));
 }
 } // namespace

@@ -28,20 +28,6 @@ float ParticleRandomSign()
 
 namespace
 {
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
-
-bool EditorModeOn()
-{
-    GameClass* game = *GameClass::GetInstance();
-    return game != nullptr && game->mbEditorMode;
-}
-
-Color Lerp(const Color& a, const Color& b, float t)
-{
-    return {a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b), a.a + t * (b.a - a.a)};
-}
-
 void ReadVec(const nlohmann::json& record, const char* key, Vec2& out)
 {
     out.FromJson(Member(record, key));
@@ -57,209 +43,6 @@ void WriteVec(nlohmann::json& record, const char* key, const Vec2& v)
     v.ToJson(record[key]);
 }
 } // namespace
-
-// ---------------------------------------------------------------------------------------------------------
-// One particle
-
-void ParticleState::Spawn(ParticleSystem& s)
-{
-    GameObject* owner = s.GetOwner();
-    const Vec2 ownerPos = owner != nullptr ? owner->mPosition : Vec2{};
-    const float ownerY = ownerPos.y;
-
-    system = &s;
-    instance->z = ownerY + s.SortingPos + s.mDepthOffset;
-    instance->sx = 0.0f;
-    instance->sy = 0.0f;
-    instance->mColor = s.mParticleColor;
-
-    colorStart = s.mColorStart;
-    colorEnd = s.mColorEnd;
-    scaleStart = s.mScaleStart;
-    scaleEnd = s.mScaleEnd;
-    useEmitterDepth = s.mUseEmitterDepth;
-    copyDepthOnInit = s.mbCopyDepthOnInit;
-    depthOffset = s.mDepthOffset + s.SortingPos;
-    depthSource = owner != nullptr ? &owner->mPosition.y : nullptr;
-
-    const Vec2 c = s.CenterOffset;
-    const float w = s.mFrame.x;
-    const float h = s.mFrame.y;
-    Vec2 o;
-    switch (s.mShape)
-    {
-    case SHAPE_POINT:
-        o = c;
-        break;
-    case SHAPE_LINE:
-    {
-        const float r = ParticleRandom01();
-        o = s.mLineStart + r * (s.mLineEnd - s.mLineStart);
-        break;
-    }
-    case SHAPE_HELIX:
-    {
-        const float sign = ParticleRandomSign();
-        s.mHelixAngle += 0.006f;
-        const float a = s.mHelixAngle;
-        if (s.mHelixAngle > kTwoPi)
-            s.mHelixAngle = 0.0f;
-        float R = s.mRadius * sign;
-        if (s.mFillShape)
-            R = ParticleRandom01() * R;
-        angle = a;
-        radius = R;
-        o = Vec2{std::cos(a) * R * w, std::sin(a) * R * h} + c;
-        break;
-    }
-    case SHAPE_RECTANGLE:
-        if (s.mFillShape)
-        {
-            o.y = c.y - h / 2 + ParticleRandom01() * h;
-            o.x = c.x - w / 2 + ParticleRandom01() * w;
-        }
-        else
-        {
-            const float d = ParticleRandom01();
-            if (d > 0.75f)
-            {
-                o.x = c.x - w / 2;
-                o.y = c.y - h / 2 + ParticleRandom01() * h;
-            }
-            else if (d > 0.5f)
-            {
-                o.x = c.x + w / 2;
-                o.y = c.y - h / 2 + ParticleRandom01() * h;
-            }
-            else if (d > 0.25f)
-            {
-                o.y = c.y + h / 2;
-                o.x = c.x - w / 2 + ParticleRandom01() * w;
-            }
-            else
-            {
-                o.y = c.y - h / 2;
-                o.x = c.x - w / 2 + ParticleRandom01() * w;
-            }
-        }
-        break;
-    case SHAPE_CIRCLE:
-    case SHAPE_ELLIPSE:
-    {
-        // The random draws keep their order: angle, sign, then the fill factor.
-        const float a = ParticleRandom01() * kTwoPi - kPi;
-        float R = s.mRadius * ParticleRandomSign();
-        if (s.mFillShape)
-            R = ParticleRandom01() * R;
-        angle = a;
-        radius = R;
-        if (s.mShape == SHAPE_CIRCLE)
-            o = Vec2{std::cos(a) * R, std::sin(a) * R} + c;
-        else
-            o = Vec2{std::cos(a) * R * w, std::sin(a) * R * h} + c;
-        break;
-    }
-    case SHAPE_EXPLOSION:
-    {
-        const float a = ParticleRandom01() * kTwoPi - kPi;
-        float e = s.mRadius * ParticleRandomSign();
-        if (s.mFillShape)
-            e = ParticleRandom01() * e;
-        const float f = ParticleRandom01() * e / 5.0f;
-        radius = f + e;
-        angle = a;
-        const float u = std::cos(a) * (f + e);
-        const float v = std::sin(a) * (f + e);
-        explosionVelStart = {w * u * s.explosion_speed.x, h * v * s.explosion_speed.x};
-        explosionVelEnd = {w * u * s.explosion_speed.y, h * v * s.explosion_speed.y};
-        explosionBound = {w * u, h * v};
-        o = Vec2{std::cos(a) * f, std::sin(a) * f} + c;
-        break;
-    }
-    default:
-        o = Vec2{};
-        break;
-    }
-
-    offset = o;
-    displacement = Vec2{};
-    spawnPoint = ownerPos + o;
-    followParent = s.mbFollowParent;
-
-    destination = s.mDestinationTarget != nullptr ? s.mDestinationTarget : &s.mDestination;
-    goToDestination = s.mbGoToDestination;
-    if (goToDestination)
-    {
-        perpendicular = {-(destination->y - spawnPoint.y), destination->x - spawnPoint.x};
-        distortion = ParticleRandom01() * 2.0f * s.mDistorsionRate - s.mDistorsionRate;
-    }
-
-    age = 0.0f;
-    life = s.minLife + ParticleRandom01() * (s.maxLife - s.minLife);
-    slowDown = s.Slow_Down;
-
-    velXStart = s.XStartVel.x + ParticleRandom01() * (s.XStartVel.y - s.XStartVel.x);
-    velXEnd = s.XEndtVel.x + ParticleRandom01() * (s.XEndtVel.y - s.XEndtVel.x);
-    velYStart = s.YStartVel.x + ParticleRandom01() * (s.YStartVel.y - s.YStartVel.x);
-    velYEnd = s.YEndtVel.x + ParticleRandom01() * (s.YEndtVel.y - s.YEndtVel.x);
-}
-
-bool ParticleState::Update(float dt)
-{
-    age += dt;
-    if (age >= life)
-        return true;
-    const float t = age / life;
-
-    instance->mColor = Lerp(colorStart, colorEnd, t);
-    instance->sx = scaleStart.x + t * (scaleEnd.x - scaleStart.x);
-    instance->sy = scaleStart.y + t * (scaleEnd.y - scaleStart.y);
-
-    if (useEmitterDepth && depthSource != nullptr && !copyDepthOnInit)
-        instance->z = depthOffset + *depthSource;
-
-    if (goToDestination)
-    {
-        const float bulge = 1.0f - (1.0f - 2.0f * t) * (1.0f - 2.0f * t);
-        const Vec2 p = spawnPoint + t * (*destination - spawnPoint) + perpendicular * (bulge * distortion);
-        instance->x = p.x;
-        instance->y = p.y;
-        return false;
-    }
-
-    Vec2 v{velXStart + t * (velXEnd - velXStart), velYStart + t * (velYEnd - velYStart)};
-    if (slowDown)
-    {
-        velXStart = v.x;
-        velYStart = v.y;
-    }
-
-    const ParticleSystem& s = *system;
-    if (s.mShape == SHAPE_EXPLOSION)
-    {
-        const Vec2 e = explosionVelStart + t * (explosionVelEnd - explosionVelStart);
-        v += e;
-        if ((displacement - explosionBound).Dot(explosionBound) > 0.0f)
-            explosionVelStart = e;
-    }
-    displacement += v;
-
-    Vec2 q;
-    if (s.Rotate_particles)
-    {
-        q = {std::cos(angle) * radius, std::sin(angle) * radius};
-        if (s.mShape == SHAPE_ELLIPSE)
-            q = {q.x * s.mFrame.x, q.y * s.mFrame.y};
-        angle += s.rotation_speed;
-        q -= offset;
-    }
-
-    const GameObject* owner = s.GetOwner();
-    const Vec2 base = (followParent && owner != nullptr) ? owner->mPosition + offset : spawnPoint;
-    instance->x = displacement.x + base.x + q.x;
-    instance->y = displacement.y + base.y + q.y;
-    return false;
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // The system
@@ -312,8 +95,9 @@ void ParticleSystem::Initialize()
 void ParticleSystem::Shutdown()
 {
     mInstances = {};
-    mStates = {};
+    mParticles.Release();
     mDead = {};
+    mLifeShare = {};
     mLiveCount = 0;
     if (NextPartSystem != nullptr)
     {
@@ -340,11 +124,9 @@ void ParticleSystem::ResetBuffers()
     const std::int32_t slots = std::clamp(maxParticles, 0, kMaxCapacity);
     mLiveCount = 0;
     mInstances.assign(static_cast<size_t>(slots), ParticleInstance{});
-    mStates.assign(static_cast<size_t>(slots), ParticleState{});
-    for (std::int32_t i = 0; i < slots; ++i)
-        mStates[i].instance = &mInstances[i];
-    mDead.clear();
-    mDead.reserve(static_cast<size_t>(slots));
+    mParticles.Resize(static_cast<size_t>(slots));
+    mDead.assign(static_cast<size_t>(slots), 0);
+    mLifeShare.assign(static_cast<size_t>(slots) + ParticleArrays::kPadding, 0.0f);
 }
 
 void ParticleSystem::Reset()
@@ -374,84 +156,6 @@ ParticleSystem* ParticleSystem::FirstLink()
     while (link->mPrevPartSystem != nullptr)
         link = link->mPrevPartSystem;
     return link;
-}
-
-void ParticleSystem::UpdateParticles(double dt)
-{
-    if (mToggleAfterFrames != 0)
-    {
-        const std::int32_t c = mToggleFrameCounter;
-        mToggleFrameCounter = c + 1;
-        if (c == mToggleAfterFrames)
-        {
-            mToggleAfterFrames = 0;
-            mbEditorActive = !mbEditorActive;
-            mbPause = !mbPause;
-        }
-    }
-
-    std::int32_t n = mbPause ? 0 : mEmitRate;
-    if (!mbEditorActive && EditorModeOn())
-        n = 0;
-    else if (mMaxEmittedCount != 0 && mEmittedCount >= mMaxEmittedCount)
-        n = 0;
-    else if (mMaxEmittedCount != 0 && mEmittedCount + n >= mMaxEmittedCount)
-        n = mMaxEmittedCount - mEmittedCount;
-
-    // The slot count can only differ from the arrays before Initialize (no arrays at all).
-    const std::int32_t capacity = static_cast<std::int32_t>(mStates.size());
-    const float step = static_cast<float>(dt);
-    mDead.clear();
-    ParticleState* states = mStates.data();
-    for (std::int32_t i = 0; i < mLiveCount; ++i)
-    {
-        if (states[i].Update(step))
-        {
-            mDead.push_back(i);
-            --mAliveCount;
-        }
-    }
-
-    // Ageing ran in ascending slot order, so the dead list is already sorted.
-    size_t lo = 0;
-    size_t hi = mDead.size();
-    while (n > 0 && lo < hi)
-    {
-        states[mDead[lo++]].Spawn(*this);
-        ++mAliveCount;
-        ++mEmittedCount;
-        --n;
-    }
-    while (n > 0 && mLiveCount < capacity)
-    {
-        states[mLiveCount++].Spawn(*this);
-        ++mAliveCount;
-        ++mEmittedCount;
-        --n;
-    }
-
-    // Compaction: fill the holes from the end so the live range stays dense.
-    while (lo < hi)
-    {
-        const std::int32_t d = mDead[lo];
-        while (hi > lo && mDead[hi - 1] == mLiveCount - 1)
-        {
-            --hi;
-            --mLiveCount;
-        }
-        if (hi <= lo)
-            break;
-        if (d < mLiveCount)
-        {
-            const std::int32_t last = mLiveCount - 1;
-            mInstances[d] = mInstances[last];
-            states[d] = states[last];
-            states[d].instance = &mInstances[d];
-            --mLiveCount;
-        }
-        ++lo;
-    }
-    mDead.clear();
 }
 
 void ParticleSystem::Draw()
@@ -484,17 +188,13 @@ void ParticleSystem::ExchangeWith(ParticleSystem& other)
     std::swap(static_cast<ParticleSettings&>(*this), static_cast<ParticleSettings&>(other));
     std::swap(mName, other.mName);
     std::swap(mbEmitOutline, other.mbEmitOutline);
-    // The arrays move with their buffers, so the instance pointers stay valid; the back-pointers do not.
     std::swap(mInstances, other.mInstances);
-    std::swap(mStates, other.mStates);
+    mParticles.Swap(other.mParticles);
     std::swap(mDead, other.mDead);
+    std::swap(mLifeShare, other.mLifeShare);
     std::swap(mLiveCount, other.mLiveCount);
     std::swap(mAliveCount, other.mAliveCount);
     std::swap(mEmittedCount, other.mEmittedCount);
-    for (ParticleState& state : mStates)
-        state.system = this;
-    for (ParticleState& state : other.mStates)
-        state.system = &other;
 }
 
 IComp* ParticleSystem::Clone()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameNames.h"
+#include "graphics/particles/ParticleArrays.h"
 #include "graphics/renderable.h"
 #include "math/Color.h"
 #include "math/Vec2.h"
@@ -36,35 +37,6 @@ struct ParticleInstance
     Color mColor{1.0f, 1.0f, 1.0f, 1.0f};
 };
 static_assert(sizeof(ParticleInstance) == 36, "ParticleInstance is the GPU layout");
-
-// The simulation record of one particle slot.
-struct ParticleState
-{
-    ParticleInstance* instance = nullptr;
-    float life = 0.0f, age = 0.0f;
-    float velXStart = 0.0f, velXEnd = 0.0f, velYStart = 0.0f, velYEnd = 0.0f;
-    Color colorStart{1.0f, 1.0f, 1.0f, 1.0f};
-    Color colorEnd{1.0f, 1.0f, 1.0f, 1.0f};
-    Vec2 scaleStart, scaleEnd;
-    float angle = 0.0f, radius = 0.0f;
-    Vec2 explosionBound;
-    Vec2 explosionVelStart, explosionVelEnd;
-    Vec2 displacement;
-    Vec2 offset;
-    Vec2 spawnPoint;
-    bool followParent = false, goToDestination = false, slowDown = false;
-    const Vec2* destination = nullptr;
-    Vec2 perpendicular;
-    float distortion = 0.0f;
-    const float* depthSource = nullptr;
-    float depthOffset = 0.0f;
-    bool useEmitterDepth = false, copyDepthOnInit = false;
-    ParticleSystem* system = nullptr;
-
-    void Spawn(ParticleSystem& owner);
-    // True when the particle's life is over.
-    bool Update(float dt);
-};
 
 // The settings of one system: what copying, the record and the inspector's Up/Down exchange move.
 struct ParticleSettings
@@ -171,12 +143,19 @@ public:
     std::int32_t mEmittedCount = 0;
     std::int32_t mLiveCount = 0;
     std::vector<ParticleInstance> mInstances;
-    std::vector<ParticleState> mStates;
+    ParticleArrays mParticles;
 
 private:
     bool EditLink(ParticleSystem* link, int index, bool& chainChanged);
-    // Slots that died this update, ascending; sized with the arrays so updates never allocate.
+    // Starts a new particle in the slot (its record as the emitter shape and the settings make it).
+    void Spawn(std::int32_t slot);
+    // Ages and moves the live particles; writes the slots whose life ended to mDead, ascending, and
+    // returns how many.
+    std::size_t AgeAndMove(float dt);
+    // Slots that died this update and each live particle's share of its life; sized with the arrays so
+    // updates never allocate.
     std::vector<std::int32_t> mDead;
+    std::vector<float> mLifeShare;
     bool mbRegistered = false;
 };
 

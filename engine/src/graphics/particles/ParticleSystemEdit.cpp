@@ -219,7 +219,7 @@ bool ParticleSystem::EditLink(ParticleSystem* link, int index, bool& chainChange
 bool ParticleSystem::Edit()
 {
     const HeaderState header = BeginEditHeader("ParticleSystem");
-    if (header == HeaderState::Removed)
+    if (header == HeaderState::RemoveRequested)
         return true;
     if (header == HeaderState::Closed)
         return false;

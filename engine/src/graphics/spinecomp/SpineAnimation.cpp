@@ -546,7 +546,7 @@ bool SpineAnimation::Edit()
 {
     const HeaderState state = BeginEditHeader("Animation");
     if (state != HeaderState::Open)
-        return state == HeaderState::Removed;
+        return state == HeaderState::RemoveRequested;
     bool changed = false;
     std::string file = SpineFileName();
     if (SpineFileCombo(file))

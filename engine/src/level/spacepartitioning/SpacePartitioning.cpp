@@ -7,11 +7,14 @@
 #include "level/GameStateManager.h"
 #include "level/editor/EditorObjects.h"
 #include "level/space/SpaceList.h"
+#include "level/spacepartitioning/CellBuilder.h"
+#include "level/spacepartitioning/CellReader.h"
 #include "platform/os/FileRead.h"
 #include "serializer/JsonRead.h"
 #include "serializer/SafeName.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -22,45 +25,9 @@
 namespace
 {
 constexpr int kCellStep = static_cast<int>(Space::CellSize);
-
-struct Built
-{
-    std::unique_ptr<GameObject> mObject;
-    std::string mArchetype;
-};
-
-// The archetype's record: its "GameObject" member when wrapped, else the file's root.
-const nlohmann::json& ArchetypeRecord(const nlohmann::json& root)
-{
-    const nlohmann::json& wrapped = Member(root, "GameObject");
-    return wrapped.is_null() ? root : wrapped;
-}
-
-// The instances of one archetype in a cell. A malformed or wrongly typed archetype file is reported with
-// its own path and yields no instances; a wrongly typed instance record throws (the cell file's fault).
-void BuildInstances(const std::string& name, const nlohmann::json& instances, const Vec2& origin,
-                    std::vector<Built>& built)
-{
-    if (!CheckSafeName(name, "archetype"))
-        return;
-    const std::string path = "../Resources/Archetypes/" + name + ".json";
-    std::string text;
-    if (!ReadFileOrReport(path, text))
-        return;
-    nlohmann::json root;
-    if (!ReadRecord(path, [&] { root = nlohmann::json::parse(text); }))
-        return;
-    const nlohmann::json& record = ArchetypeRecord(root);
-    for (const nlohmann::json& instance : instances)
-    {
-        std::unique_ptr<GameObject> object;
-        if (!ReadRecord(path, [&] { object.reset(Space::BuildFromCellJson(record, origin)); }))
-            return;
-        object->FromJsonInstance(instance);
-        built.push_back({std::move(object), name});
-    }
-}
 } // namespace
+
+SpacePartitioning::SpacePartitioning() : mBuilder(std::make_unique<CellBuilder>()) {}
 
 SpacePartitioning::~SpacePartitioning()
 {
@@ -128,50 +95,96 @@ void SpacePartitioning::ScanGridFolder(Space* space)
 
 void SpacePartitioning::LoadCell(Space* space, const char* path, std::vector<GameObject*>& loaded)
 {
-    std::string text;
-    if (!ReadFileOrReport(path, text))
-        return;
-    Vec2 origin;
-    std::vector<Built> built;
-    // All or nothing: a wrongly typed file adds no object, so the cell reads as missing.
-    const bool ok = ReadRecord(
-        path,
-        [&]
-        {
-            const nlohmann::json cell = nlohmann::json::parse(text);
-            if (!cell.is_object())
-            {
-                std::cerr << path << ": not a cell, its root is " << cell.type_name()
-                          << " where an object belongs" << std::endl;
-                return;
-            }
-            origin.FromJson(Member(cell, "mCoords"));
-            const nlohmann::json& objects = Member(cell, "GameObjects");
-            if (!objects.is_null())
-                for (const nlohmann::json& entry : objects)
-                    built.push_back(
-                        {std::unique_ptr<GameObject>(Space::BuildFromCellJson(entry, origin)), {}});
-            const nlohmann::json& archetypes = Member(cell, "Archetypes");
-            if (archetypes.is_object())
-                for (auto entry = archetypes.begin(); entry != archetypes.end(); ++entry)
-                    BuildInstances(entry.key(), entry.value(), origin, built);
-        });
-    if (!ok)
-        return;
-    for (Built& item : built)
+    CellBuilder builder;
+    builder.Start(space, ReadCellFile(path));
+    while (builder.Advance())
     {
-        GameObject* object = item.mObject.release();
-        space->AddToGrid(object, origin);
-        space->mObjects.push_back(object);
-        loaded.push_back(object);
-        if (!item.mArchetype.empty())
-            ListArchetypeInstance(item.mArchetype, object);
+    }
+    builder.Commit(loaded);
+}
+
+void SpacePartitioning::BuildRequested(bool wait)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&start]
+    { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    bool first = true;
+    for (;;)
+    {
+        if (!mBuilder->Active())
+        {
+            if (mRequested.empty() || (!wait && !first && spent() >= mBuildBudgetMs))
+                break;
+            const Requested next = mRequested.front();
+            CellFile file;
+            if (wait)
+                mReader->Take(next.mTicket, file);
+            else if (!mReader->TryTake(next.mTicket, file))
+                // Not read yet: it, and the cells asked for after it, come a frame later.
+                break;
+            mRequested.pop_front();
+            mBuilder->Start(next.mSpace, std::move(file));
+        }
+        // One object at least, then as many as the budget allows; an unfinished cell goes on next frame.
+        bool more = mBuilder->Advance();
+        while (more && (wait || spent() < mBuildBudgetMs))
+            more = mBuilder->Advance();
+        first = false;
+        if (more)
+            break;
+        const size_t from = mLoaded.size();
+        mBuilder->Commit(mLoaded);
+        if (wait)
+            continue;
+        // Streamed: the cell is initialised in the frame it is filed in, before another one starts.
+        for (size_t i = from; i < mLoaded.size(); ++i)
+        {
+            mLoaded[i]->Initialize();
+            EditorObjects.push_back(mLoaded[i]->GetHandle());
+        }
+        mLoaded.resize(from);
     }
 }
 
-void SpacePartitioning::Update()
+void SpacePartitioning::FinishPending()
 {
     mLoaded.clear();
+    BuildRequested(true);
+    const size_t count = mLoaded.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        mLoaded[i]->Initialize();
+        EditorObjects.push_back(mLoaded[i]->GetHandle());
+    }
+    mLoaded.clear();
+}
+
+std::size_t SpacePartitioning::CellsInFlight() const
+{
+    return mRequested.size() + (mBuilder->Active() ? 1 : 0);
+}
+
+void SpacePartitioning::WaitForReads()
+{
+    if (mReader != nullptr)
+        mReader->WaitAll();
+}
+
+void SpacePartitioning::DropRequested()
+{
+    mRequested.clear();
+    mBuilder->Discard();
+    if (mReader != nullptr)
+        mReader->Stop();
+}
+
+void SpacePartitioning::Update(CellReading reading)
+{
+    mLoaded.clear();
+    const bool streamed = reading == CellReading::Streamed;
+    // Cells asked for earlier come first, as they would have in a frame of their own.
+    if (!streamed)
+        BuildRequested(true);
     const bool editor = (*GameClass::GetInstance())->mbEditorMode;
     for (auto& [space, cameras] : mCameras)
     {
@@ -197,7 +210,7 @@ void SpacePartitioning::Update()
                         continue;
                     const std::string path = std::move(*entry);
                     pending.erase(entry);
-                    LoadCell(space, path.c_str(), mLoaded);
+                    ReadDueCell(space, path, streamed);
                 }
         }
         else
@@ -208,6 +221,8 @@ void SpacePartitioning::Update()
                 LoadCell(space, path.c_str(), mLoaded);
         }
     }
+    if (streamed)
+        BuildRequested(false);
     const size_t count = mLoaded.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -215,6 +230,18 @@ void SpacePartitioning::Update()
         EditorObjects.push_back(mLoaded[i]->GetHandle());
     }
     mLoaded.clear();
+}
+
+void SpacePartitioning::ReadDueCell(Space* space, const std::string& path, bool streamed)
+{
+    if (!streamed)
+    {
+        LoadCell(space, path.c_str(), mLoaded);
+        return;
+    }
+    if (mReader == nullptr)
+        mReader = std::make_unique<CellReader>();
+    mRequested.push_back({space, mReader->Request(path)});
 }
 
 CellRange SpacePartitioning::GetVisibleCells(Space* space) const
@@ -277,6 +304,8 @@ void SpacePartitioning::CollectCameras()
 
 void SpacePartitioning::ClearCameras()
 {
+    // The level's spaces go with its cameras: cells asked for them are not wanted any more.
+    DropRequested();
     mCameras.clear();
     std::vector<GameObject*> objects;
     objects.swap(mCameraObjects);
@@ -288,4 +317,14 @@ void SpacePartitioning::ForgetSpace(Space* space)
 {
     mCameras.erase(space);
     mPending.erase(space);
+    if (mBuilder->GetSpace() == space)
+        mBuilder->Discard();
+    for (auto it = mRequested.begin(); it != mRequested.end();)
+        if (it->mSpace == space)
+        {
+            mReader->Drop(it->mTicket);
+            it = mRequested.erase(it);
+        }
+        else
+            ++it;
 }

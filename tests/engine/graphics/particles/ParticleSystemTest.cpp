@@ -40,6 +40,18 @@ struct ParticleTest : testing::Test
     GameObject object;
     ParticleSystem* system = nullptr;
 };
+
+// Where particle i spawned relative to its owner, and its radius.
+struct Spawned
+{
+    Vec2 offset;
+    float radius;
+};
+
+Spawned SpawnedAt(const ParticleSystem& s, int i)
+{
+    return {{s.mParticles.mOffsetX[i], s.mParticles.mOffsetY[i]}, s.mParticles.mRadius[i]};
+}
 } // namespace
 
 TEST_F(ParticleTest, EveryShapeSpawnsOnItsOutlineOrInside)
@@ -49,37 +61,36 @@ TEST_F(ParticleTest, EveryShapeSpawnsOnItsOutlineOrInside)
         int shape;
         bool fill;
         // Whether a spawn offset (relative to CenterOffset) lies where the shape puts it.
-        bool (*ok)(Vec2 o, const ParticleState& s);
+        bool (*ok)(Vec2 o, const Spawned& s);
     };
     // Radius 50, frame (0.5, 2) for the round shapes, (100, 10) for the rectangle, line (-30,0)..(30,0).
     const Case cases[] = {
-        {SHAPE_POINT, false, [](Vec2 o, const ParticleState&) { return o.x == 0 && o.y == 0; }},
-        {SHAPE_LINE, false,
-         [](Vec2 o, const ParticleState&) { return o.y == -5 && o.x >= -30 && o.x <= 30; }},
-        {SHAPE_CIRCLE, false, [](Vec2 o, const ParticleState&) { return std::abs(o.Length() - 50) < 1e-3f; }},
-        {SHAPE_CIRCLE, true, [](Vec2 o, const ParticleState&) { return o.Length() <= 50.001f; }},
+        {SHAPE_POINT, false, [](Vec2 o, const Spawned&) { return o.x == 0 && o.y == 0; }},
+        {SHAPE_LINE, false, [](Vec2 o, const Spawned&) { return o.y == -5 && o.x >= -30 && o.x <= 30; }},
+        {SHAPE_CIRCLE, false, [](Vec2 o, const Spawned&) { return std::abs(o.Length() - 50) < 1e-3f; }},
+        {SHAPE_CIRCLE, true, [](Vec2 o, const Spawned&) { return o.Length() <= 50.001f; }},
         {SHAPE_ELLIPSE, false,
-         [](Vec2 o, const ParticleState&)
+         [](Vec2 o, const Spawned&)
          { return std::abs((o.x / 25) * (o.x / 25) + (o.y / 100) * (o.y / 100) - 1) < 1e-3f; }},
         {SHAPE_HELIX, false,
-         [](Vec2 o, const ParticleState&)
+         [](Vec2 o, const Spawned&)
          { return std::abs((o.x / 25) * (o.x / 25) + (o.y / 100) * (o.y / 100) - 1) < 1e-3f; }},
         {SHAPE_RECTANGLE, false,
-         [](Vec2 o, const ParticleState&)
+         [](Vec2 o, const Spawned&)
          {
              const bool onX = std::abs(std::abs(o.x) - 50) < 1e-3f && std::abs(o.y) <= 5.001f;
              const bool onY = std::abs(std::abs(o.y) - 5) < 1e-3f && std::abs(o.x) <= 50.001f;
              return onX || onY;
          }},
         {SHAPE_RECTANGLE, true,
-         [](Vec2 o, const ParticleState&) { return std::abs(o.x) <= 50.001f && std::abs(o.y) <= 5.001f; }},
+         [](Vec2 o, const Spawned&) { return std::abs(o.x) <= 50.001f && std::abs(o.y) <= 5.001f; }},
         {SHAPE_EXPLOSION, false,
-         [](Vec2 o, const ParticleState& s)
+         [](Vec2 o, const Spawned& s)
          {
              // Spawns within a fifth of the radius, heading outwards at the full radius.
              return o.Length() <= 10.001f && std::abs(std::abs(s.radius) - 50) <= 10.001f;
          }},
-        {42, false, [](Vec2, const ParticleState& s) { return s.offset.x == 0 && s.offset.y == 0; }},
+        {42, false, [](Vec2, const Spawned& s) { return s.offset.x == 0 && s.offset.y == 0; }},
     };
     for (const Case& c : cases)
     {
@@ -102,10 +113,11 @@ TEST_F(ParticleTest, EveryShapeSpawnsOnItsOutlineOrInside)
         ASSERT_EQ(s->mLiveCount, 200) << c.shape;
         for (int i = 0; i < s->mLiveCount; ++i)
         {
-            const ParticleState& state = s->mStates[i];
+            const Spawned state = SpawnedAt(*s, i);
             const Vec2 rel = c.shape == SHAPE_LINE ? state.offset : state.offset - s->CenterOffset;
             ASSERT_TRUE(c.ok(rel, state)) << "shape " << c.shape << " fill " << c.fill << " at " << rel;
-            EXPECT_EQ(state.spawnPoint, owner.mPosition + state.offset);
+            EXPECT_EQ((Vec2{s->mParticles.mSpawnX[i], s->mParticles.mSpawnY[i]}),
+                      owner.mPosition + state.offset);
         }
         s->Shutdown();
     }
@@ -120,14 +132,14 @@ TEST_F(ParticleTest, SameSeedSameParticlesAndShortRectangleEdgesGetHalf)
     system->UpdateParticles(0.01);
     int shortEdges = 0;
     for (int i = 0; i < system->mLiveCount; ++i)
-        shortEdges += std::abs(std::abs(system->mStates[i].offset.x) - 50) < 1e-3f;
+        shortEdges += std::abs(std::abs(system->mParticles.mOffsetX[i]) - 50) < 1e-3f;
     EXPECT_NEAR(shortEdges / 4000.0, 0.5, 0.05);
 
-    const Vec2 first = system->mStates[0].offset;
+    const Vec2 first = SpawnedAt(*system, 0).offset;
     system->Reset();
     std::srand(77);
     system->UpdateParticles(0.01);
-    EXPECT_EQ(system->mStates[0].offset, first);
+    EXPECT_EQ(SpawnedAt(*system, 0).offset, first);
 }
 
 TEST_F(ParticleTest, HelixAngleStepsAndWrapsAfterExceedingTwoPi)
@@ -137,19 +149,19 @@ TEST_F(ParticleTest, HelixAngleStepsAndWrapsAfterExceedingTwoPi)
     system->mFrame = {1, 1};
     Steady(1100, 2000);
     system->UpdateParticles(0.01);
-    EXPECT_NEAR(system->mStates[0].angle, 0.006f, 1e-6f);
-    EXPECT_NEAR(system->mStates[1].angle, 0.012f, 1e-6f);
+    EXPECT_NEAR(system->mParticles.mAngle[0], 0.006f, 1e-6f);
+    EXPECT_NEAR(system->mParticles.mAngle[1], 0.012f, 1e-6f);
     // The particle whose sum first exceeds 2 pi keeps that sum; the running angle restarts.
     int wrapped = -1;
     for (int i = 1; i < system->mLiveCount; ++i)
-        if (system->mStates[i].angle < system->mStates[i - 1].angle)
+        if (system->mParticles.mAngle[i] < system->mParticles.mAngle[i - 1])
         {
             wrapped = i;
             break;
         }
     ASSERT_GT(wrapped, 1000);
-    EXPECT_GT(system->mStates[wrapped - 1].angle, 6.2831855f);
-    EXPECT_NEAR(system->mStates[wrapped].angle, 0.006f, 1e-6f);
+    EXPECT_GT(system->mParticles.mAngle[wrapped - 1], 6.2831855f);
+    EXPECT_NEAR(system->mParticles.mAngle[wrapped], 0.006f, 1e-6f);
 }
 
 TEST_F(ParticleTest, EmissionLimits)
@@ -239,17 +251,17 @@ TEST_F(ParticleTest, DeadSlotsAreReusedThenCompactedFromTheEnd)
         s->UpdateParticles(0.0);
         ASSERT_EQ(s->mLiveCount, c.alive);
         for (int i = 0; i < c.alive; ++i)
-            s->mStates[i].velXStart = s->mStates[i].velXEnd = static_cast<float>(i); // marks each particle
+            s->mParticles.mVelXStart[i] = s->mParticles.mVelXEnd[i] =
+                static_cast<float>(i); // marks each particle
         for (int d : c.dying)
-            s->mStates[d].life = 0.0f;
+            s->mParticles.mLife[d] = 0.0f;
         s->mEmitRate = c.rate;
         s->UpdateParticles(0.01);
         EXPECT_EQ(s->mLiveCount, c.liveAfter) << c.what;
         EXPECT_EQ(s->mAliveCount, c.liveAfter) << c.what;
         for (int i = 0; i < s->mLiveCount; ++i)
         {
-            EXPECT_EQ(s->mStates[i].instance, &s->mInstances[i]) << c.what;
-            EXPECT_GT(s->mStates[i].life, 0.0f) << c.what << " slot " << i;
+            EXPECT_GT(s->mParticles.mLife[i], 0.0f) << c.what << " slot " << i;
         }
         s->Shutdown();
     }
@@ -297,7 +309,7 @@ TEST_F(ParticleTest, VelocitiesArePerFrameAndSlowDownEases)
         s->Initialize();
         s->UpdateParticles(0.1);
         const float expected[2][5] = {{9, 8, 7, 6, 5}, {9, 7.2f, 5.04f, 3.024f, 1.512f}};
-        float x = s->mStates[0].spawnPoint.x;
+        float x = s->mParticles.mSpawnX[0];
         for (float v : expected[slow])
         {
             s->UpdateParticles(0.1);
@@ -571,7 +583,6 @@ TEST_F(ParticleTest, UpDownExchangeAndDeletingLinks)
     EXPECT_EQ(system->NextPartSystem, second);
     EXPECT_EQ(second->mPrevPartSystem, system);
     system->UpdateParticles(0.01);
-    EXPECT_EQ(system->mStates[0].system, system);
 
     // Deleting the first link leaves the former second link as the owner's only particle system.
     ParticleManager* manager = *ParticleManager::GetInstance();

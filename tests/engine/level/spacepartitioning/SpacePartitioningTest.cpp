@@ -299,3 +299,149 @@ TEST_F(StreamingTest, GetCameraFallsBackToAnyCameraAndIsNullWithoutOne)
     NewList();
     EXPECT_EQ(partitioning.GetCamera(nullptr), nullptr); // the map goes with the list
 }
+
+namespace
+{
+// The frame loop's streamed reading: cells are read on a worker and built a frame or more later. These
+// tests never depend on the worker's timing: they wait for the reads, or for everything, before looking.
+struct StreamedTest : StreamingTest
+{
+    void TearDown() override
+    {
+        (*SpacePartitioning::GetInstance())->mBuildBudgetMs = 1.5;
+        StreamingTest::TearDown();
+    }
+    // A level whose camera starts far from every cell, so its own load reads none.
+    void LoadFarLevel()
+    {
+        LoadLevel({"MainArea"}, "MainArea", 100000, 100000);
+        ASSERT_TRUE(mList->GetSpace("MainArea")->mObjects.empty());
+    }
+    std::vector<std::string> Names(const std::string& space) const
+    {
+        std::vector<std::string> names;
+        for (GameObject* object : mList->GetSpace(space)->mObjects)
+            names.push_back(object->mName);
+        return names;
+    }
+    // Cells around the origin: one with three objects, one whose archetype instances come from a file,
+    // a malformed one and a wrongly typed one.
+    void WriteMixedCells()
+    {
+        json three = {{"mCoords", {{"x", 0}, {"y", 0}}}, {"GameObjects", json::array()}};
+        for (int i = 0; i < 3; ++i)
+            three["GameObjects"].push_back(ObjectRecord("a" + std::to_string(i), 10.0f * i, 10));
+        Write("CurrentGame/Grids/Level/MainArea/0_0.json", three);
+        json pine = ObjectRecord("Pine", 0, 0, 9);
+        pine["mArchetypeName"] = "Pine";
+        Write("Archetypes/Pine.json", pine);
+        json instance = {{"mPosition", {{"x", -100}, {"y", 100}}},
+                         {"name", "pine"},
+                         {"Tag", 2},
+                         {"mSortingPos", {{"x", 0}, {"y", 0}}}};
+        Write("CurrentGame/Grids/Level/MainArea/-2500_0.json",
+              json({{"mCoords", {{"x", -2500}, {"y", 0}}},
+                    {"GameObjects", {ObjectRecord("b", -100, 100)}},
+                    {"Archetypes", {{"Pine", {instance, instance}}, {"../Up", {instance}}}}}));
+        Write("CurrentGame/Grids/Level/MainArea/-2500_-2500.json", std::string("{\"mCoords\": "));
+        json badType = {{"mCoords", {{"x", 0}, {"y", -2500}}},
+                        {"GameObjects", {ObjectRecord("fine", 0, -100), ObjectRecord("bad", 0, -200)}}};
+        badType["GameObjects"][1]["mRotation"] = "north";
+        Write("CurrentGame/Grids/Level/MainArea/0_-2500.json", badType);
+    }
+};
+} // namespace
+
+TEST_F(StreamedTest, StreamedCellsAreTheCellsReadAtOnceInTheSameOrder)
+{
+    WriteMixedCells();
+    struct Result
+    {
+        std::vector<std::string> names;
+        std::string errors;
+        size_t editorObjects;
+        int initialised;
+    };
+    std::vector<Result> results;
+    for (CellReading reading : {CellReading::Now, CellReading::Streamed})
+    {
+        NewList();
+        EditorObjects.clear();
+        ArchetypeInstances.clear();
+        LoadFarLevel();
+        SpacePartitioning& partitioning = **SpacePartitioning::GetInstance();
+        Camera()->mOwner->mPosition = {0, 0};
+        testing::internal::CaptureStderr();
+        partitioning.Update(reading);
+        partitioning.FinishPending();
+        Result result{Names("MainArea"), testing::internal::GetCapturedStderr(), EditorObjects.size(), 0};
+        for (GameObject* object : mList->GetSpace("MainArea")->mObjects)
+            result.initialised += object->GetComponent<ValueComp>()->mInitialized;
+        EXPECT_EQ(ArchetypeInstances["Pine"].size(), 2u);
+        EXPECT_EQ(partitioning.CellsInFlight(), 0u);
+        results.push_back(result);
+    }
+    // Row by row from the top, left to right: -2500_0 before 0_0.
+    const std::vector<std::string> expected = {"b", "pine", "pine", "a0", "a1", "a2"};
+    EXPECT_EQ(results[0].names, expected);
+    EXPECT_EQ(results[1].names, expected) << "the same objects in the same order";
+    EXPECT_EQ(results[1].errors, results[0].errors) << "the same messages in the same order";
+    EXPECT_NE(results[0].errors.find("Refused archetype name"), std::string::npos) << results[0].errors;
+    EXPECT_NE(results[0].errors.find("-2500_-2500.json: "), std::string::npos) << results[0].errors;
+    EXPECT_NE(results[0].errors.find("0_-2500.json: "), std::string::npos) << results[0].errors;
+    EXPECT_EQ(results[1].editorObjects, 6u);
+    EXPECT_EQ(results[1].initialised, 6) << "each object initialised once";
+}
+
+TEST_F(StreamedTest, ACellAppearsWholeOrNotAtAllAndTheCellsKeepTheirOrder)
+{
+    WriteMixedCells();
+    LoadFarLevel();
+    SpacePartitioning& partitioning = **SpacePartitioning::GetInstance();
+    // No time at all: one object a frame.
+    partitioning.mBuildBudgetMs = 0.0;
+    Camera()->mOwner->mPosition = {0, 0};
+    testing::internal::CaptureStderr();
+    partitioning.Update(CellReading::Streamed);
+    partitioning.WaitForReads();
+    std::vector<std::vector<std::string>> seen = {Names("MainArea")};
+    for (int frame = 0; frame < 50 && partitioning.CellsInFlight() > 0; ++frame)
+    {
+        partitioning.Update(CellReading::Streamed);
+        if (Names("MainArea") != seen.back())
+            seen.push_back(Names("MainArea"));
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(partitioning.CellsInFlight(), 0u);
+    // The space only ever grows by a whole cell, in the order the cells were asked for.
+    const std::vector<std::vector<std::string>> expected = {
+        {}, {"b", "pine", "pine"}, {"b", "pine", "pine", "a0", "a1", "a2"}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(StreamedTest, CellsInFlightGoWithTheirSpaceAndLevel)
+{
+    WriteCells("MainArea");
+    LoadFarLevel();
+    SpacePartitioning& partitioning = **SpacePartitioning::GetInstance();
+    partitioning.mBuildBudgetMs = 0.0;
+    Camera()->mOwner->mPosition = {0, 0};
+    partitioning.Update(CellReading::Streamed);
+    partitioning.WaitForReads();
+    partitioning.Update(CellReading::Streamed); // a cell half built
+    EXPECT_EQ(partitioning.CellsInFlight(), 4u);
+    NewList();
+    EXPECT_EQ(partitioning.CellsInFlight(), 0u);
+    partitioning.FinishPending();
+
+    // A new level streams from scratch; a level read at once first builds what is still in flight.
+    LoadFarLevel();
+    Camera()->mOwner->mPosition = {0, 0};
+    partitioning.Update(CellReading::Streamed);
+    Camera()->mOwner->mPosition = {2500, 0};
+    partitioning.Update(CellReading::Now);
+    EXPECT_EQ(partitioning.CellsInFlight(), 0u);
+    EXPECT_EQ(Loaded("MainArea"),
+              (std::set<std::string>{"-2500_0", "0_0", "-2500_-2500", "0_-2500", "2500_0", "2500_-2500"}));
+    EXPECT_EQ(Names("MainArea").front(), "-2500_0") << "the cells asked for earlier come first";
+}

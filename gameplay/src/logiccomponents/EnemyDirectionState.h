@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ObjectHandle.h"
+#include "math/Vec2.h"
+#include "statemachine/State.h"
+
+// Keeps the vector from its object to the hero up to date; it never switches.
+class EnemyDirectionState : public State
+{
+public:
+    using State::State;
+    TypeNode* RegisterType() override { return RegisterStateType<EnemyDirectionState>(); }
+    // A copied machine keeps the state.
+    State* Clone() override { return new EnemyDirectionState(*this); }
+    void OnEnter() override;
+    void OnUpdate() override;
+
+    ObjectHandle mOwner;
+    ObjectHandle mPlayer;
+    Vec2 mDirection;
+};
