@@ -677,6 +677,12 @@ def hud():
     c = Canvas(64, 64)
     c.ellipse([6, 6, 58, 58], (170, 250, 190), outline=(40, 110, 70), width=3, radial=(32, 28, 26, P["white"]))
     out("HUD/Companion_Icon.png", c.final(), "companion icon beside its bar")
+    # The plate under the portrait and the bars keeps them readable over any ground.
+    c = Canvas(640, 140)
+    c.rrect([3, 3, 637, 137], P["ui_panel"], radius=30, outline=P["ui_gold"], width=3, top=shade(P["ui_panel"], 1.15),
+            bottom=shade(P["ui_panel"], 0.75))
+    c.rrect([12, 12, 628, 128], (0, 0, 0), radius=24, alpha=0, outline=shade(P["ui_gold"], 0.6), width=1.5)
+    out("HUD/Status_Panel.png", c.final(), "plate under the hero's portrait and the health and companion bars")
 
     c = Canvas(1200, 240)
     c.rrect([6, 6, 1194, 234], (250, 240, 214), radius=24, outline=P["ui_panel"], width=6, top=(255, 250, 232),

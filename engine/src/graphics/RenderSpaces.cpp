@@ -221,9 +221,13 @@ void RenderManager::DrawCamera(const CellVectors& cells, CameraComp* camera)
             if (component == nullptr || component->GetOwner() == nullptr)
                 continue;
             auto* drawable = static_cast<renderable*>(component);
+            auto* sprite = dynamic_cast<Sprite*>(drawable);
+            // Under an alpha of 0.01 the shader discards every fragment: a faded-out full-screen sprite would
+            // cost a whole pass for nothing.
+            if (sprite != nullptr && sprite->mModColor.a < 0.01f && !sprite->mbBlendTextures)
+                continue;
             // Submit makes the program current and draws at once what the batch takes.
-            if (auto* sprite = dynamic_cast<Sprite*>(drawable);
-                sprite != nullptr && SpriteBatch::Accepts(*sprite, *this))
+            if (sprite != nullptr && SpriteBatch::Accepts(*sprite, *this))
             {
                 mSpriteBatch.Add(*sprite);
                 continue;

@@ -34,7 +34,9 @@ TResource<Texture>* TextureImporter::LoadNow(const std::string& path, IResource*
         PrepareDecoder();
     DecodedImage image = DecodeFile(path);
     image.mHandle = handle;
-    Upload(handle, image, false);
+    // Clamped as on the background path: sprites sample [0, 1] only, and a repeat would blend each edge with
+    // the opposite one, so a texture's look would hang on how it was loaded.
+    Upload(handle, image, true);
     (*MultithreadedLoader::GetInstance())->CountLoaded();
     return handle;
 }

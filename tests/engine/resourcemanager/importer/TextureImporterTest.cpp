@@ -72,7 +72,7 @@ TEST_F(TextureImporterTest, OnlyShadowInTheRightCaseGetsNearestFiltering)
         const FakeTextureDevice::Image* image = mDevice.Find(handle->Get()->mId);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->mNearest, c.mNearest) << c.mName;
-        EXPECT_FALSE(image->mClampToEdge) << "the synchronous path repeats";
+        EXPECT_TRUE(image->mClampToEdge) << "the synchronous path clamps as the background one does";
         delete handle;
     }
 }
