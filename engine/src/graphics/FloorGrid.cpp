@@ -8,6 +8,8 @@
 #include "graphics/Sprite.h"
 #include "level/space/Space.h"
 #include "resourcemanager/ActualResourceManager.h"
+#include "serializer/FieldTable.h"
+#include "serializer/JsonRead.h"
 
 #include <cmath>
 #include <cstdio>
@@ -128,46 +130,33 @@ void FloorGrid::FitTiles()
             }
 }
 
-void FloorGrid::FromJson(const nlohmann::json& record)
+void FloorGrid::ReadCenter(const nlohmann::json& record)
 {
-    const auto setCenter = [this](const nlohmann::json& value)
-    {
-        mCenter.FromJson(value);
-        if (mOwner != nullptr)
-            mOwner->mPosition = mCenter;
-    };
-    if (record.contains("mCenter"))
-        setCenter(record["mCenter"]);
-    if (record.contains("mTexture"))
-    {
-        const std::string name = record["mTexture"].get<std::string>();
-        ActualResourceManager& resources = **ActualResourceManager::GetInstance();
-        mTexture = resources.GetResource<Texture>(name);
-        resources.MarkReferenced(name);
-    }
-    else
-        mTexture = nullptr;
-    // A missing key reads as null, so the library reports it as a type error.
-    static const nlohmann::json none;
-    const auto memberOf = [](const nlohmann::json& object, const char* key) -> const nlohmann::json&
-    {
-        const auto it = object.find(key);
-        return it != object.end() ? *it : none;
-    };
-    const auto member = [&](const char* key) -> const nlohmann::json& { return memberOf(record, key); };
-    if (record.contains("mRows"))
-    {
-        mRows = ReadCount(record["mRows"], "mRows", mRows);
-        mColumns = ReadCount(member("mColumns"), "mColumns", mColumns);
-        mTileSize.FromJson(member("mTileSize"));
-        if (mOwner != nullptr)
-            mOwner->mScale = {static_cast<float>(mColumns) * mTileSize.x,
-                              static_cast<float>(mRows) * mTileSize.y};
-        FitTiles();
-        FollowOwner();
-    }
-    if (record.contains("mCenter"))
-        setCenter(record["mCenter"]);
+    if (!record.contains("mCenter"))
+        return;
+    mCenter.FromJson(record["mCenter"]);
+    if (mOwner != nullptr)
+        mOwner->mPosition = mCenter;
+}
+
+void FloorGrid::ReadLayout(const nlohmann::json& record)
+{
+    if (!record.contains("mRows"))
+        return;
+    mRows = ReadCount(record["mRows"], "mRows", mRows);
+    mColumns = ReadCount(Member(record, "mColumns"), "mColumns", mColumns);
+    mTileSize.FromJson(Member(record, "mTileSize"));
+    if (mOwner != nullptr)
+        mOwner->mScale = {static_cast<float>(mColumns) * mTileSize.x,
+                          static_cast<float>(mRows) * mTileSize.y};
+    FitTiles();
+    FollowOwner();
+    // The record's centre wins over where the layout left it.
+    ReadCenter(record);
+}
+
+void FloorGrid::ReadTiles(const nlohmann::json& record)
+{
     if (!record.contains("mTileSize") || !record.contains("Tiles"))
         return;
     // Every entry is read before any tile is made: a bad entry throws with nothing made, so no tile is left
@@ -180,14 +169,13 @@ void FloorGrid::FromJson(const nlohmann::json& record)
     };
     std::vector<TileRecord> records;
     for (const nlohmann::json& element : record["Tiles"])
-        records.push_back({memberOf(element, "x").get<int>(), memberOf(element, "y").get<int>(),
-                           memberOf(element, "Texture").get<std::string>()});
+        records.push_back({Member(element, "x").get<int>(), Member(element, "y").get<int>(),
+                           Member(element, "Texture").get<std::string>()});
     const bool editor = IsEditorMode();
     for (const TileRecord& read : records)
     {
         const int x = read.mX;
         const int y = read.mY;
-        const std::string& texture = read.mTexture;
         GameObject*& entry = Tiles[x][y];
         if (entry != nullptr)
         {
@@ -200,7 +188,7 @@ void FloorGrid::FromJson(const nlohmann::json& record)
         auto* sprite = new Sprite();
         tile->AttachComponent(sprite);
         sprite->mbVisible = true;
-        sprite->SetTexture(texture);
+        sprite->SetTexture(read.mTexture);
         entry = tile;
         if (!editor)
             if (Space* space = FindLevelSpace(tile->mSceneSpace))
@@ -208,15 +196,8 @@ void FloorGrid::FromJson(const nlohmann::json& record)
     }
 }
 
-void FloorGrid::ToJson(nlohmann::json& record)
+void FloorGrid::WriteTiles(nlohmann::json& record) const
 {
-    WriteTypeTag(record);
-    mTileSize.ToJson(record["mTileSize"]);
-    record["mRows"] = mRows;
-    record["mColumns"] = mColumns;
-    if (mTexture != nullptr)
-        record["mTexture"] = mTexture->mName;
-    mCenter.ToJson(record["mCenter"]);
     nlohmann::json tiles = nlohmann::json::array();
     for (const auto& [x, column] : Tiles)
         for (const auto& [y, tile] : column)
@@ -231,28 +212,13 @@ void FloorGrid::ToJson(nlohmann::json& record)
         record["Tiles"] = std::move(tiles);
 }
 
-IComp* FloorGrid::Clone()
+void FloorGrid::CopyTilesFrom(const FloorGrid& source)
 {
-    auto* copy = new FloorGrid(*this);
-    for (const auto& [x, column] : Tiles)
-        for (const auto& [y, tile] : column)
-            if (tile != nullptr)
-                copy->Tiles[x][y] = tile->CloneUninitialized();
-    return copy;
-}
-
-void FloorGrid::CopyFrom(IComp* other)
-{
-    auto* source = dynamic_cast<FloorGrid*>(other);
-    if (source == nullptr || source == this)
+    if (&source == this)
         return;
-    mTileSize = source->mTileSize;
-    mRows = source->mRows;
-    mColumns = source->mColumns;
-    mCenter = source->mCenter;
     Shutdown();
     const Vec2 origin = mOwner != nullptr ? mOwner->mPosition : mCenter;
-    for (const auto& [x, column] : source->Tiles)
+    for (const auto& [x, column] : source.Tiles)
         for (const auto& [y, tile] : column)
         {
             if (tile == nullptr)
@@ -265,10 +231,85 @@ void FloorGrid::CopyFrom(IComp* other)
         }
 }
 
-bool FloorGrid::Equals(IComp* other)
+bool FloorGrid::SameTiles(const FloorGrid& other) const
 {
-    auto* o = dynamic_cast<FloorGrid*>(other);
-    return o != nullptr && o->mTileSize == mTileSize && o->mRows == mRows;
+    nlohmann::json mine;
+    nlohmann::json theirs;
+    WriteTiles(mine);
+    other.WriteTiles(theirs);
+    return mine == theirs;
+}
+
+namespace
+{
+void ReadBrush(FloorGrid& grid, const nlohmann::json& record)
+{
+    grid.mTexture = nullptr;
+    if (!record.contains("mTexture"))
+        return;
+    const std::string name = record["mTexture"].get<std::string>();
+    ActualResourceManager& resources = **ActualResourceManager::GetInstance();
+    grid.mTexture = resources.GetResource<Texture>(name);
+    resources.MarkReferenced(name);
+}
+
+// Without a brush the key is left out.
+void WriteBrush(const FloorGrid& grid, nlohmann::json& record)
+{
+    if (grid.mTexture != nullptr)
+        record["mTexture"] = grid.mTexture->mName;
+}
+
+bool EditBrush(FloorGrid& grid)
+{
+    return TextureCombo(" Texture", grid.mTexture, FloorGridTextureFilter);
+}
+
+// The tiles are laid out from the owner's position, so a copy's centre stays its owner's: taking the
+// source's would move every tile by the distance between the two at the next FollowOwner.
+void CopyCenter(FloorGrid& to, const FloorGrid& from)
+{
+    to.mCenter = to.mOwner != nullptr ? to.mOwner->mPosition : from.mCenter;
+}
+
+void NoRead(FloorGrid&, const nlohmann::json&) {}
+} // namespace
+
+const IFieldTable* FloorGrid::GetFieldTable() const
+{
+    using F = Field<FloorGrid>;
+    // Read in this order: centre, brush, then rows with the columns and tile size they need (a count below
+    // one is refused), then the tiles, which need the tile size. Copied in the same order; the tiles last.
+    static const FieldTable<FloorGrid> table{
+        F("mCenter", &FloorGrid::mCenter)
+            .ReadWith([](FloorGrid& grid, const nlohmann::json& record) { grid.ReadCenter(record); })
+            .CopyWith(&CopyCenter)
+            .NotCompared() // the owner's position, not a setting of the floor
+            .Hidden(),
+        F("mTexture", &FloorGrid::mTexture).ReadWith(&ReadBrush).WriteWith(&WriteBrush).EditWith(&EditBrush),
+        F("mRows", &FloorGrid::mRows)
+            .ReadWith([](FloorGrid& grid, const nlohmann::json& record) { grid.ReadLayout(record); })
+            .Hidden(),
+        F("mColumns", &FloorGrid::mColumns).ReadWith(&NoRead).Hidden(),
+        F("mTileSize", &FloorGrid::mTileSize).ReadWith(&NoRead).Hidden(),
+        F::Custom(
+            "Tiles", [](FloorGrid& grid, const nlohmann::json& record) { grid.ReadTiles(record); },
+            [](const FloorGrid& grid, nlohmann::json& record) { grid.WriteTiles(record); },
+            [](FloorGrid& to, const FloorGrid& from) { to.CopyTilesFrom(from); },
+            [](const FloorGrid& a, const FloorGrid& b) { return a.SameTiles(b); })
+            .Hidden(),
+    };
+    return &table;
+}
+
+IComp* FloorGrid::Clone()
+{
+    auto* copy = new FloorGrid(*this);
+    for (const auto& [x, column] : Tiles)
+        for (const auto& [y, tile] : column)
+            if (tile != nullptr)
+                copy->Tiles[x][y] = tile->CloneUninitialized();
+    return copy;
 }
 
 void FloorGrid::DrawGrid()
@@ -407,7 +448,7 @@ bool FloorGrid::Edit()
         if (ImGui::Button("EDIT"))
             FloorGridPaintMode = !FloorGridPaintMode;
         ImGui::InputText(" Filter", FloorGridTextureFilter, sizeof(FloorGridTextureFilter));
-        changed |= TextureCombo(" Texture", mTexture, FloorGridTextureFilter);
+        changed |= GetFieldTable()->Edit(*this, sEditLog);
         EndEditHeader();
     }
     if (FloorGridPaintMode)

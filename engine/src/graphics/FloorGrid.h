@@ -28,11 +28,19 @@ public:
     void Initialize() override;
     void Shutdown() override;
     bool Edit() override;
+    // The settings and a copy of every tile, not yet initialised.
     IComp* Clone() override;
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override;
+    const IFieldTable* GetFieldTable() const override;
+
+    // The table's steps that need the grid's own helpers.
+    void ReadCenter(const nlohmann::json& record);
+    void ReadLayout(const nlohmann::json& record);
+    void ReadTiles(const nlohmann::json& record);
+    // "Tiles": index and texture of every painted tile; no key without one.
+    void WriteTiles(nlohmann::json& record) const;
+    // This grid's tiles become copies of source's, laid out from this owner with this tile size.
+    void CopyTilesFrom(const FloorGrid& source);
+    bool SameTiles(const FloorGrid& other) const;
 
     void FollowOwner();
     void FitTiles();

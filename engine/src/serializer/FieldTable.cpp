@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include <imgui.h>
 
@@ -18,6 +19,18 @@ void FieldRead(bool& value, const nlohmann::json& json, const FieldInfo& info)
 void FieldRead(int& value, const nlohmann::json& json, const FieldInfo&)
 {
     value = ToInt(json);
+}
+
+void FieldRead(unsigned& value, const nlohmann::json& json, const FieldInfo& info)
+{
+    const long long read = json.get<long long>();
+    if (read < 0)
+    {
+        std::cerr << "\"" << info.mKey << "\" must not be negative, got " << read << "; keeping " << value
+                  << std::endl;
+        return;
+    }
+    value = static_cast<unsigned>(read);
 }
 
 void FieldRead(float& value, const nlohmann::json& json, const FieldInfo&)
@@ -47,6 +60,11 @@ void FieldWrite(bool value, nlohmann::json& json)
 }
 
 void FieldWrite(int value, nlohmann::json& json)
+{
+    json = value;
+}
+
+void FieldWrite(unsigned value, nlohmann::json& json)
 {
     json = value;
 }
@@ -83,6 +101,13 @@ bool FieldEdit(int& value, const FieldInfo& info)
 {
     return ImGui::DragInt(info.mLabel.c_str(), &value, info.mSpeed, static_cast<int>(info.mMin),
                           static_cast<int>(info.mMax));
+}
+
+bool FieldEdit(unsigned& value, const FieldInfo& info)
+{
+    const unsigned min = static_cast<unsigned>(std::max(info.mMin, 0.0f));
+    const unsigned max = static_cast<unsigned>(std::max(info.mMax, 0.0f));
+    return ImGui::DragScalar(info.mLabel.c_str(), ImGuiDataType_U32, &value, info.mSpeed, &min, &max);
 }
 
 bool FieldEdit(float& value, const FieldInfo& info)

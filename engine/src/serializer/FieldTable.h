@@ -102,6 +102,8 @@ public:
 // Viewport, ...) need nothing more; other types get an overload here.
 void FieldRead(bool& value, const nlohmann::json& json, const FieldInfo& info);
 void FieldRead(int& value, const nlohmann::json& json, const FieldInfo& info);
+// A negative number is reported and keeps the value.
+void FieldRead(unsigned& value, const nlohmann::json& json, const FieldInfo& info);
 void FieldRead(float& value, const nlohmann::json& json, const FieldInfo& info);
 void FieldRead(std::string& value, const nlohmann::json& json, const FieldInfo& info);
 // A name: "" is no texture; a named one is marked referenced for the loader.
@@ -113,6 +115,7 @@ template <typename M> void FieldRead(M& value, const nlohmann::json& json, const
 
 void FieldWrite(bool value, nlohmann::json& json);
 void FieldWrite(int value, nlohmann::json& json);
+void FieldWrite(unsigned value, nlohmann::json& json);
 void FieldWrite(float value, nlohmann::json& json);
 void FieldWrite(const std::string& value, nlohmann::json& json);
 void FieldWrite(TResource<Texture>* value, nlohmann::json& json);
@@ -123,6 +126,7 @@ template <typename M> void FieldWrite(const M& value, nlohmann::json& json)
 
 bool FieldEdit(bool& value, const FieldInfo& info);
 bool FieldEdit(int& value, const FieldInfo& info);
+bool FieldEdit(unsigned& value, const FieldInfo& info);
 bool FieldEdit(float& value, const FieldInfo& info);
 bool FieldEdit(std::string& value, const FieldInfo& info);
 bool FieldEdit(Vec2& value, const FieldInfo& info);

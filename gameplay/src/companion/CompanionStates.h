@@ -19,16 +19,14 @@ class Sprite;
 // input toggles healing of the hero, paid for with the charge. The hero is kept as a handle, so a removed
 // hero is skipped.
 
-class CompanionMoveState : public State
+class CompanionMoveState : public TState<CompanionMoveState>
 {
 public:
     static constexpr float kBehind = 150.0f;
     static constexpr float kAbove = 80.0f;
     static constexpr float kCloseRate = 0.05f;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<CompanionMoveState>(); }
-    State* Clone() override { return new CompanionMoveState(*this); }
+    using TState::TState;
     // The companion joins the hero: the charge starts to count and the spin is unlocked.
     void OnEnter() override;
     void OnUpdate() override;
@@ -39,17 +37,15 @@ public:
     Vec2 mTarget;
 };
 
-class CompanionIddle : public State
+class CompanionIddle : public TState<CompanionIddle>
 {
 public:
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<CompanionIddle>(); }
-    State* Clone() override { return new CompanionIddle(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
 };
 
-class CompanionHeal : public State
+class CompanionHeal : public TState<CompanionHeal>
 {
 public:
     static constexpr float kStartRate = 0.01f;
@@ -57,9 +53,7 @@ public:
     static constexpr float kRateCap = 0.5f;
     static constexpr float kChargePerFrame = 0.01f;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<CompanionHeal>(); }
-    State* Clone() override { return new CompanionHeal(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
     void OnExit() override;
@@ -69,7 +63,7 @@ public:
     float mHealRate = kStartRate;
 };
 
-class CompanionExplosion : public State
+class CompanionExplosion : public TState<CompanionExplosion>
 {
 public:
     static constexpr float kChargeTime = 1.5f;
@@ -77,9 +71,7 @@ public:
     static constexpr float kEndTime = 3.5f;
     static constexpr float kBlastEndScale = 2000.0f;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<CompanionExplosion>(); }
-    State* Clone() override { return new CompanionExplosion(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
     // The charge is spent whatever the blast did.

@@ -5,13 +5,10 @@
 #include "statemachine/State.h"
 
 // Keeps the vector from its object to the hero up to date; it never switches.
-class EnemyDirectionState : public State
+class EnemyDirectionState : public TState<EnemyDirectionState>
 {
 public:
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<EnemyDirectionState>(); }
-    // A copied machine keeps the state.
-    State* Clone() override { return new EnemyDirectionState(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
 

@@ -17,7 +17,7 @@ class Space;
 // 0.1 s on, and marks each enemy (hit kind 1) or unbroken breakable (tag 9) it crosses once per swing, while
 // he lunges. The attack input during a swing queues one reverse swing; then he runs again. The objects the
 // rays test are gathered on entry and kept as handles, so one removed meanwhile is skipped.
-class PlayerHammerHitState : public State
+class PlayerHammerHitState : public TState<PlayerHammerHitState>
 {
 public:
     static constexpr float kRayLength = 300.0f;
@@ -27,9 +27,7 @@ public:
     static constexpr float kClipSpeedUp = 1.5f;
     static constexpr int kMaxSwings = 2;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<PlayerHammerHitState>(); }
-    State* Clone() override { return new PlayerHammerHitState(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
     void OnExit() override;
@@ -62,12 +60,10 @@ private:
 };
 
 // A state a machine may hold that does nothing and never switches.
-class ComboSys : public State
+class ComboSys : public TState<ComboSys>
 {
 public:
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<ComboSys>(); }
-    State* Clone() override { return new ComboSys(*this); }
+    using TState::TState;
     void OnEnter() override;
 
     PlayerInfo* mPlayerInfo = nullptr;

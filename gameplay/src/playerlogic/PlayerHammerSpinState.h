@@ -12,16 +12,14 @@ class PlayerMovement;
 // The spin: while the spin input is held the hero whirls inside the growing "tornado", moving slowly under
 // control; it spends 0.01 companion charge a frame and a little health, more the longer it lasts. It ends
 // when the input is let go or the charge runs out.
-class PlayerHammerSpinState : public State
+class PlayerHammerSpinState : public TState<PlayerHammerSpinState>
 {
 public:
     static constexpr float kChargePerFrame = 0.01f;
     static constexpr float kSelfDamageStep = 0.001f;
     static constexpr float kSelfDamageCap = 0.5f;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<PlayerHammerSpinState>(); }
-    State* Clone() override { return new PlayerHammerSpinState(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
     // The tornado goes with the state.

@@ -14,16 +14,14 @@ class TextComp;
 // The hero hurt: a red flash on the screen ("fader") and on his skeleton, a knock-back along his
 // PlayerMovement's knock-back direction slowing from 20 units a frame by 2 each frame, the hurt clip at
 // three times its speed; then he runs again. A copy keeps it, so a copied hero can still be hurt.
-class PlayerDamaged : public State
+class PlayerDamaged : public TState<PlayerDamaged>
 {
 public:
     static constexpr float kKnockbackSpeed = 20.0f;
     static constexpr float kClipSpeedUp = 3.0f;
     static constexpr int kFlashFrames = 8;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<PlayerDamaged>(); }
-    State* Clone() override { return new PlayerDamaged(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
     void OnExit() override;
@@ -39,16 +37,14 @@ public:
 
 // The hero dead: the death clip and tune, the "cover" fading in over about four seconds, then the death
 // text and the title level "Testing". A copy keeps it, so a copied hero can still die.
-class PlayerDeathState : public State
+class PlayerDeathState : public TState<PlayerDeathState>
 {
 public:
     static constexpr float kFadeStep = 0.004f;
     static constexpr float kFadeEnd = 1.5f;
     static constexpr const char* kDeathTune = "..//Resources//Sound//death.wav";
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<PlayerDeathState>(); }
-    State* Clone() override { return new PlayerDeathState(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
     void OnExit() override;

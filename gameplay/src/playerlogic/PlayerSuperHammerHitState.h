@@ -12,15 +12,13 @@ class PlayerMovement;
 // The heavy blow: charges while the attack input is held. Let go before the charge is full it becomes the
 // hammer swing; let go after, the hero lunges, the "SuperHit" box appears in front of him and the camera
 // shakes, and he runs again 0.22 s past the strike.
-class PlayerSuperHammerHitState : public State
+class PlayerSuperHammerHitState : public TState<PlayerSuperHammerHitState>
 {
 public:
     static constexpr float kChargeTime = 1.0f;
     static constexpr float kHitDistance = 150.0f;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<PlayerSuperHammerHitState>(); }
-    State* Clone() override { return new PlayerSuperHammerHitState(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
 

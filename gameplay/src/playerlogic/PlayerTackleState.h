@@ -11,16 +11,14 @@ class TackleLogic;
 
 // The tackle: for 0.1 s the hero dashes along his facing, invulnerable, accelerating from 50 units a frame,
 // with the "tackle" box 100 units ahead of him; then he runs again.
-class PlayerTackleState : public State
+class PlayerTackleState : public TState<PlayerTackleState>
 {
 public:
     static constexpr float kStartSpeed = 50.0f;
     static constexpr float kDuration = 0.1f;
     static constexpr float kBoxDistance = 100.0f;
 
-    using State::State;
-    TypeNode* RegisterType() override { return RegisterStateType<PlayerTackleState>(); }
-    State* Clone() override { return new PlayerTackleState(*this); }
+    using TState::TState;
     void OnEnter() override;
     void OnUpdate() override;
     // The box goes with the state.

@@ -151,6 +151,34 @@ TEST_F(FloorGridTest, RecordRoundTripsAndSkipsErasedTiles)
     EXPECT_FALSE(plain.contains("Tiles"));
 }
 
+// A copy takes the brush and the tiles and lays them out from its own owner, where they stay when it follows
+// the owner; Equals looks at the tiles.
+TEST_F(FloorGridTest, CopyTakesEverySettingAndLaysTheTilesOutFromItsOwnOwner)
+{
+    mGrid->FromJson(Record());
+    mGrid->Initialize();
+    GameObject other;
+    other.mPosition = {0, 0};
+    auto* copy = static_cast<Grid::FloorGrid*>(other.AttachComponent(new Grid::FloorGrid()));
+    copy->CopyFrom(mGrid);
+    EXPECT_EQ(copy->mTexture, mGrid->mTexture);
+    EXPECT_EQ(copy->mRows, 5u);
+    EXPECT_EQ(copy->mColumns, 5u);
+    EXPECT_EQ(copy->mCenter, other.mPosition);
+    ASSERT_NE(copy->Tiles.at(1).at(-2), nullptr);
+    EXPECT_EQ(TextureOf(copy->Tiles.at(1).at(-2)), "../Resources/Textures/b.png");
+    EXPECT_NE(copy->Tiles.at(1).at(-2), mGrid->Tiles.at(1).at(-2));
+    copy->FollowOwner();
+    EXPECT_EQ(copy->Tiles.at(1).at(-2)->mPosition, (Vec2{-200, 400}));
+    EXPECT_TRUE(copy->Equals(mGrid)) << "the centre is the owner's position, not a setting";
+
+    copy->CopyFrom(copy);
+    EXPECT_NE(copy->Tiles.at(1).at(-2), nullptr) << "a copy onto itself keeps its tiles";
+    EXPECT_TRUE(copy->PaintTile(1, -2, false));
+    EXPECT_FALSE(copy->Equals(mGrid));
+    copy->Shutdown();
+}
+
 TEST_F(FloorGridTest, RecordsWithBadCountsOrMissingPairsAreRefused)
 {
     nlohmann::json zero = Record();

@@ -4,6 +4,7 @@
 #include "GameObject.h"
 #include "graphics/particles/ParticleManager.h"
 #include "resourcemanager/ActualResourceManager.h"
+#include "serializer/FieldTable.h"
 #include "serializer/JsonNumber.h"
 #include "serializer/JsonRead.h"
 
@@ -36,11 +37,6 @@ void ReadVec(const nlohmann::json& record, const char* key, Vec2& out)
 bool ReadStrictBool(const nlohmann::json& record, const char* key)
 {
     return Member(record, key).get<bool>();
-}
-
-void WriteVec(nlohmann::json& record, const char* key, const Vec2& v)
-{
-    v.ToJson(record[key]);
 }
 } // namespace
 
@@ -208,45 +204,10 @@ IComp* ParticleSystem::Clone()
     return copy;
 }
 
-void ParticleSystem::CopyFrom(IComp* other)
+void ParticleSystem::CopyChainFrom(const ParticleSystem& source)
 {
-    auto* o = dynamic_cast<ParticleSystem*>(other);
-    if (o == nullptr || o == this)
+    if (&source == this)
         return;
-    mbPause = o->mbPause;
-    mEmitRate = o->mEmitRate;
-    mMaxEmittedCount = o->mMaxEmittedCount;
-    std::memcpy(mNameBuffer, o->mNameBuffer, sizeof(mNameBuffer));
-    mName = o->mName;
-    mShape = o->mShape;
-    CenterOffset = o->CenterOffset;
-    mRadius = o->mRadius;
-    mFrame = o->mFrame;
-    mLineStart = o->mLineStart;
-    mLineEnd = o->mLineEnd;
-    mFillShape = o->mFillShape;
-    mUseEmitterDepth = o->mUseEmitterDepth;
-    mbCopyDepthOnInit = o->mbCopyDepthOnInit;
-    mDepthOffset = o->mDepthOffset;
-    mbRenderAlphaBlendend = o->mbRenderAlphaBlendend;
-    minLife = o->minLife;
-    maxLife = o->maxLife;
-    Slow_Down = o->Slow_Down;
-    XStartVel = o->XStartVel;
-    XEndtVel = o->XEndtVel;
-    YStartVel = o->YStartVel;
-    YEndtVel = o->YEndtVel;
-    mParticleColor = o->mParticleColor;
-    mDestination = o->mDestination;
-    mbGoToDestination = o->mbGoToDestination;
-    mDistorsionRate = o->mDistorsionRate;
-    mColorStart = o->mColorStart;
-    mColorEnd = o->mColorEnd;
-    mScaleStart = o->mScaleStart;
-    mScaleEnd = o->mScaleEnd;
-    mbFollowParent = o->mbFollowParent;
-    mPosition = o->mPosition;
-
     if (NextPartSystem != nullptr)
     {
         NextPartSystem->Shutdown();
@@ -254,179 +215,210 @@ void ParticleSystem::CopyFrom(IComp* other)
         NextPartSystem = nullptr;
     }
     ParticleSystem* tail = this;
-    for (ParticleSystem* source = o->NextPartSystem; source != nullptr; source = source->NextPartSystem)
+    for (ParticleSystem* link = source.NextPartSystem; link != nullptr; link = link->NextPartSystem)
     {
-        auto* link = new ParticleSystem(*source);
-        link->mPrevPartSystem = tail;
-        link->mOwner = mOwner;
-        link->Initialize();
-        tail->NextPartSystem = link;
-        tail = link;
+        auto* copy = new ParticleSystem(*link);
+        copy->mPrevPartSystem = tail;
+        copy->mOwner = mOwner;
+        copy->Initialize();
+        tail->NextPartSystem = copy;
+        tail = copy;
     }
 }
 
-bool ParticleSystem::Equals(IComp* other)
+void ParticleSystem::ReadChain(const nlohmann::json& record)
 {
-    auto* o = dynamic_cast<ParticleSystem*>(other);
-    return o != nullptr && o->mEmitRate == mEmitRate && o == this;
+    if (!record.contains("NextPartSystem"))
+        return;
+    // Linked before it is read: a record failing inside it is freed with this system.
+    auto* next = new ParticleSystem();
+    NextPartSystem = next;
+    next->mOwner = mOwner;
+    next->mPrevPartSystem = this;
+    next->FromJson(record["NextPartSystem"]);
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Record
+// Fields
 
-void ParticleSystem::FromJson(const nlohmann::json& record)
+namespace
 {
-    if (record.contains("mbPause"))
-        mbPause = ReadStrictBool(record, "mbPause");
-    if (record.contains("SortingPos"))
-        SortingPos = ReadFloat(record, "SortingPos");
-    if (record.contains("Rotate_particles"))
-        Rotate_particles = ReadStrictBool(record, "Rotate_particles");
-    if (record.contains("rotation_speed"))
-        rotation_speed = ReadFloat(record, "rotation_speed");
-    if (record.contains("explosion_speed"))
-        ReadVec(record, "explosion_speed", explosion_speed);
-    if (record.contains("mMaxEmittedCount"))
-        mMaxEmittedCount = ReadInt(record, "mMaxEmittedCount");
-    mEmitRate = ReadInt(record, "mEmitRate");
-    minLife = ReadFloat(record, "minLife");
-    maxLife = ReadFloat(record, "maxLife");
-    if (record.contains("Slow_Down"))
-        Slow_Down = ReadStrictBool(record, "Slow_Down");
-    if (record.contains("XStartVel"))
-    {
-        ReadVec(record, "XStartVel", XStartVel);
-        ReadVec(record, "XEndtVel", XEndtVel);
-        ReadVec(record, "YStartVel", YStartVel);
-        ReadVec(record, "YEndtVel", YEndtVel);
-    }
-    if (record.contains("mParticleColor"))
-        mParticleColor.FromJson(record["mParticleColor"]);
-    if (record.contains("mUseEmitterDepth"))
-        mUseEmitterDepth = ReadStrictBool(record, "mUseEmitterDepth");
-    if (record.contains("mbCopyDepthOnInit"))
-        mbCopyDepthOnInit = ReadStrictBool(record, "mbCopyDepthOnInit");
-    if (record.contains("mDepthOffset"))
-        mDepthOffset = ReadFloat(record, "mDepthOffset");
-    if (record.contains("mColorStart"))
-        mColorStart.FromJson(record["mColorStart"]);
-    if (record.contains("mColorEnd"))
-        mColorEnd.FromJson(record["mColorEnd"]);
-    if (record.contains("mScaleStart"))
-        ReadVec(record, "mScaleStart", mScaleStart);
-    if (record.contains("mScaleEnd"))
-        ReadVec(record, "mScaleEnd", mScaleEnd);
-    if (record.contains("mbFollowParent"))
-        mbFollowParent = ReadStrictBool(record, "mbFollowParent");
-    if (record.contains("mPosition"))
-        ReadVec(record, "mPosition", mPosition);
-    if (record.contains("maxParticles"))
-    {
-        // The instance buffer holds kMaxCapacity records; a larger count would overrun it.
-        maxParticles = std::clamp(ReadInt(record, "maxParticles"), 0, kMaxCapacity);
-        mRequestedMaxParticles = maxParticles;
-    }
-    if (record.contains("mDestination"))
-    {
-        ReadVec(record, "mDestination", mDestination);
-        if (record.contains("mbGoToDestination"))
-            mbGoToDestination = ReadStrictBool(record, "mbGoToDestination");
-    }
-    if (record.contains("mDistorsionRate"))
-        mDistorsionRate = ReadFloat(record, "mDistorsionRate");
-    if (record.contains("NextPartSystem"))
-    {
-        auto* next = new ParticleSystem();
-        NextPartSystem = next;
-        next->mOwner = mOwner;
-        next->mPrevPartSystem = this;
-        next->FromJson(record["NextPartSystem"]);
-    }
-    if (record.contains("name"))
-    {
-        const nlohmann::json& name = record["name"];
-        if (!name.is_array())
-            (void)name.get<std::vector<int>>(); // raises the library's "type must be array" error
-        for (size_t i = 0; i < sizeof(mNameBuffer); ++i)
-            mNameBuffer[i] = static_cast<char>(ToInt(name.at(i)) & 0xFF);
-        // The buffer keeps its terminator, so a full name is cut to 29 characters.
-        mNameBuffer[sizeof(mNameBuffer) - 1] = '\0';
-        NameFromBuffer();
-    }
-    if (record.contains("CenterOffset"))
-        ReadVec(record, "CenterOffset", CenterOffset);
-    if (record.contains("mShape"))
-        mShape = ReadInt(record, "mShape");
-    if (record.contains("mRadius"))
-    {
-        mRadius = ReadFloat(record, "mRadius");
-        if (record.contains("mFillShape"))
-            mFillShape = ReadStrictBool(record, "mFillShape");
-        if (record.contains("mFrame"))
-            ReadVec(record, "mFrame", mFrame);
-        if (record.contains("mLineStart"))
-            ReadVec(record, "mLineStart", mLineStart);
-        if (record.contains("mLineEnd"))
-            ReadVec(record, "mLineEnd", mLineEnd);
-    }
-    mbRenderAlphaBlendend =
-        record.contains("mbRenderAlphaBlendend") ? ReadStrictBool(record, "mbRenderAlphaBlendend") : true;
-    if (record.contains("mParticleTexture"))
-    {
-        const std::string texture = record["mParticleTexture"].get<std::string>();
-        if (!texture.empty())
-        {
-            ActualResourceManager* resources = *ActualResourceManager::GetInstance();
-            mParticleTexture = resources->GetResource<Texture>(texture);
-            resources->MarkReferenced(texture);
-        }
-    }
+using PS = ParticleSystem;
+
+// Keys read only with the key that leads them, as older files lack the whole group: the velocities come
+// with "XStartVel", the destination flag with "mDestination", fill, frame and line with "mRadius".
+void ReadVelocities(PS& s, const nlohmann::json& record)
+{
+    if (!record.contains("XStartVel"))
+        return;
+    ReadVec(record, "XStartVel", s.XStartVel);
+    ReadVec(record, "XEndtVel", s.XEndtVel);
+    ReadVec(record, "YStartVel", s.YStartVel);
+    ReadVec(record, "YEndtVel", s.YEndtVel);
 }
 
-void ParticleSystem::ToJson(nlohmann::json& record)
+void ReadDestination(PS& s, const nlohmann::json& record)
 {
-    WriteTypeTag(record);
+    if (!record.contains("mDestination"))
+        return;
+    ReadVec(record, "mDestination", s.mDestination);
+    if (record.contains("mbGoToDestination"))
+        s.mbGoToDestination = ReadStrictBool(record, "mbGoToDestination");
+}
+
+void ReadShapeSize(PS& s, const nlohmann::json& record)
+{
+    if (!record.contains("mRadius"))
+        return;
+    s.mRadius = ReadFloat(record, "mRadius");
+    if (record.contains("mFillShape"))
+        s.mFillShape = ReadStrictBool(record, "mFillShape");
+    if (record.contains("mFrame"))
+        ReadVec(record, "mFrame", s.mFrame);
+    if (record.contains("mLineStart"))
+        ReadVec(record, "mLineStart", s.mLineStart);
+    if (record.contains("mLineEnd"))
+        ReadVec(record, "mLineEnd", s.mLineEnd);
+}
+
+void ReadWithItsLead(PS&, const nlohmann::json&) {}
+
+// The instance buffer holds kMaxCapacity records; a larger count would overrun it.
+void ReadMaxParticles(PS& s, const nlohmann::json& record)
+{
+    if (!record.contains("maxParticles"))
+        return;
+    s.maxParticles = std::clamp(ReadInt(record, "maxParticles"), 0, PS::kMaxCapacity);
+    s.mRequestedMaxParticles = s.maxParticles;
+}
+
+// A copy's buffers are sized again at once when it holds some; without, its Initialize sizes them.
+void CopyMaxParticles(PS& to, const PS& from)
+{
+    to.maxParticles = from.maxParticles;
+    to.mRequestedMaxParticles = from.maxParticles;
+    if (!to.mInstances.empty() && to.mInstances.size() != static_cast<size_t>(to.maxParticles))
+        to.ResetBuffers();
+}
+
+// "name" is the whole buffer as signed character codes, the terminator included.
+void ReadName(PS& s, const nlohmann::json& record)
+{
+    if (!record.contains("name"))
+        return;
+    const nlohmann::json& name = record["name"];
+    if (!name.is_array())
+        (void)name.get<std::vector<int>>(); // raises the library's "type must be array" error
+    for (size_t i = 0; i < sizeof(s.mNameBuffer); ++i)
+        s.mNameBuffer[i] = static_cast<char>(ToInt(name.at(i)) & 0xFF);
+    // The buffer keeps its terminator, so a full name is cut to 29 characters.
+    s.mNameBuffer[sizeof(s.mNameBuffer) - 1] = '\0';
+    s.NameFromBuffer();
+}
+
+void WriteName(const PS& s, nlohmann::json& record)
+{
     nlohmann::json& name = record["name"];
     name = nlohmann::json::array();
-    for (char c : mNameBuffer)
+    for (char c : s.mNameBuffer)
         name.push_back(static_cast<int>(static_cast<signed char>(c)));
-    record["maxParticles"] = maxParticles;
-    record["mbRenderAlphaBlendend"] = mbRenderAlphaBlendend;
-    record["mParticleTexture"] = mParticleTexture != nullptr ? mParticleTexture->GetName() : std::string();
-    record["mbPause"] = mbPause;
-    record["SortingPos"] = SortingPos;
-    record["mEmitRate"] = mEmitRate;
-    record["mMaxEmittedCount"] = mMaxEmittedCount;
-    record["Rotate_particles"] = Rotate_particles;
-    record["rotation_speed"] = rotation_speed;
-    WriteVec(record, "explosion_speed", explosion_speed);
-    record["minLife"] = minLife;
-    record["maxLife"] = maxLife;
-    record["mShape"] = mShape;
-    record["mRadius"] = mRadius;
-    record["mFillShape"] = mFillShape;
-    record["mUseEmitterDepth"] = mUseEmitterDepth;
-    record["mbCopyDepthOnInit"] = mbCopyDepthOnInit;
-    record["mDepthOffset"] = mDepthOffset;
-    WriteVec(record, "CenterOffset", CenterOffset);
-    WriteVec(record, "mFrame", mFrame);
-    WriteVec(record, "mLineStart", mLineStart);
-    WriteVec(record, "mLineEnd", mLineEnd);
-    record["Slow_Down"] = Slow_Down;
-    WriteVec(record, "XStartVel", XStartVel);
-    WriteVec(record, "XEndtVel", XEndtVel);
-    WriteVec(record, "YStartVel", YStartVel);
-    WriteVec(record, "YEndtVel", YEndtVel);
-    mParticleColor.ToJson(record["mParticleColor"]);
-    mColorStart.ToJson(record["mColorStart"]);
-    mColorEnd.ToJson(record["mColorEnd"]);
-    WriteVec(record, "mDestination", mDestination);
-    record["mbGoToDestination"] = mbGoToDestination;
-    record["mDistorsionRate"] = mDistorsionRate;
-    WriteVec(record, "mScaleStart", mScaleStart);
-    WriteVec(record, "mScaleEnd", mScaleEnd);
-    record["mbFollowParent"] = mbFollowParent;
-    WriteVec(record, "mPosition", mPosition);
-    if (NextPartSystem != nullptr)
-        NextPartSystem->ToJson(record["NextPartSystem"]);
+}
+
+void CopyName(PS& to, const PS& from)
+{
+    if (&to == &from)
+        return;
+    std::memcpy(to.mNameBuffer, from.mNameBuffer, sizeof(to.mNameBuffer));
+    to.mName = from.mName;
+}
+
+bool SameName(const PS& a, const PS& b)
+{
+    return std::memcmp(a.mNameBuffer, b.mNameBuffer, sizeof(a.mNameBuffer)) == 0;
+}
+
+// An empty name keeps the texture the system has (Initialize gives one without it the default).
+void ReadTexture(PS& s, const nlohmann::json& record)
+{
+    if (!record.contains("mParticleTexture"))
+        return;
+    const std::string texture = record["mParticleTexture"].get<std::string>();
+    if (texture.empty())
+        return;
+    ActualResourceManager* resources = *ActualResourceManager::GetInstance();
+    s.mParticleTexture = resources->GetResource<Texture>(texture);
+    resources->MarkReferenced(texture);
+}
+
+void WriteTexture(const PS& s, nlohmann::json& record)
+{
+    record["mParticleTexture"] =
+        s.mParticleTexture != nullptr ? s.mParticleTexture->GetName() : std::string();
+}
+
+void WriteChain(const PS& s, nlohmann::json& record)
+{
+    if (s.NextPartSystem != nullptr)
+        s.NextPartSystem->ToJson(record["NextPartSystem"]);
+}
+
+bool SameChain(const PS& a, const PS& b)
+{
+    if (a.NextPartSystem == nullptr || b.NextPartSystem == nullptr)
+        return a.NextPartSystem == b.NextPartSystem;
+    return a.NextPartSystem->Equals(b.NextPartSystem);
+}
+} // namespace
+
+const IFieldTable* ParticleSystem::GetFieldTable() const
+{
+    using F = Field<ParticleSystem>;
+    // Rows are drawn by Edit. Most keys may be absent from older files and then keep the value. Read in the
+    // order of the rows: the chain is linked before the keys after it, so a record failing there is freed
+    // with the system.
+    static const FieldTable<ParticleSystem> table{
+        F("mbPause", &PS::mbPause).Optional().Hidden(),
+        F("SortingPos", &PS::SortingPos).Optional().Hidden(),
+        F("Rotate_particles", &PS::Rotate_particles).Optional().Hidden(),
+        F("rotation_speed", &PS::rotation_speed).Optional().Hidden(),
+        F("explosion_speed", &PS::explosion_speed).Optional().Hidden(),
+        F("mMaxEmittedCount", &PS::mMaxEmittedCount).Optional().Hidden(),
+        F("mEmitRate", &PS::mEmitRate).Hidden(),
+        F("minLife", &PS::minLife).Hidden(),
+        F("maxLife", &PS::maxLife).Hidden(),
+        F("Slow_Down", &PS::Slow_Down).Optional().Hidden(),
+        F("XStartVel", &PS::XStartVel).ReadWith(&ReadVelocities).Hidden(),
+        F("XEndtVel", &PS::XEndtVel).ReadWith(&ReadWithItsLead).Hidden(),
+        F("YStartVel", &PS::YStartVel).ReadWith(&ReadWithItsLead).Hidden(),
+        F("YEndtVel", &PS::YEndtVel).ReadWith(&ReadWithItsLead).Hidden(),
+        F("mParticleColor", &PS::mParticleColor).Optional().Hidden(),
+        F("mUseEmitterDepth", &PS::mUseEmitterDepth).Optional().Hidden(),
+        F("mbCopyDepthOnInit", &PS::mbCopyDepthOnInit).Optional().Hidden(),
+        F("mDepthOffset", &PS::mDepthOffset).Optional().Hidden(),
+        F("mColorStart", &PS::mColorStart).Optional().Hidden(),
+        F("mColorEnd", &PS::mColorEnd).Optional().Hidden(),
+        F("mScaleStart", &PS::mScaleStart).Optional().Hidden(),
+        F("mScaleEnd", &PS::mScaleEnd).Optional().Hidden(),
+        F("mbFollowParent", &PS::mbFollowParent).Optional().Hidden(),
+        F("mPosition", &PS::mPosition).Optional().Hidden(),
+        F("maxParticles", &PS::maxParticles).ReadWith(&ReadMaxParticles).CopyWith(&CopyMaxParticles).Hidden(),
+        F("mDestination", &PS::mDestination).ReadWith(&ReadDestination).Hidden(),
+        F("mbGoToDestination", &PS::mbGoToDestination).ReadWith(&ReadWithItsLead).Hidden(),
+        F("mDistorsionRate", &PS::mDistorsionRate).Optional().Hidden(),
+        F::Custom(
+            "NextPartSystem", [](PS& s, const nlohmann::json& record) { s.ReadChain(record); }, &WriteChain,
+            [](PS& to, const PS& from) { to.CopyChainFrom(from); }, &SameChain)
+            .Hidden(),
+        F::Custom("name", &ReadName, &WriteName, &CopyName, &SameName).Hidden(),
+        F("CenterOffset", &PS::CenterOffset).Optional().Hidden(),
+        F("mShape", &PS::mShape).Optional().Hidden(),
+        F("mRadius", &PS::mRadius).ReadWith(&ReadShapeSize).Hidden(),
+        F("mFillShape", &PS::mFillShape).ReadWith(&ReadWithItsLead).Hidden(),
+        F("mFrame", &PS::mFrame).ReadWith(&ReadWithItsLead).Hidden(),
+        F("mLineStart", &PS::mLineStart).ReadWith(&ReadWithItsLead).Hidden(),
+        F("mLineEnd", &PS::mLineEnd).ReadWith(&ReadWithItsLead).Hidden(),
+        F("mbRenderAlphaBlendend", &PS::mbRenderAlphaBlendend).Optional(true).Hidden(),
+        F("mParticleTexture", &PS::mParticleTexture).ReadWith(&ReadTexture).WriteWith(&WriteTexture).Hidden(),
+    };
+    return &table;
 }

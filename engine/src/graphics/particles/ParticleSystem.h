@@ -108,10 +108,8 @@ public:
     void Shutdown() override;
     bool Edit() override;
     IComp* Clone() override;
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
-    void CopyFrom(IComp* other) override;
-    bool Equals(IComp* other) override;
+    // Every setting and the chain; a copy's links are its own and initialised.
+    const IFieldTable* GetFieldTable() const override;
     // Queues this link and the rest of its chain for ParticleManager::Draw.
     void Draw() override;
 
@@ -134,6 +132,10 @@ public:
     static void DeleteLink(ParticleSystem* link);
     // The first link of this system's chain.
     ParticleSystem* FirstLink();
+    // The chain's steps of the field table: this system's links become initialised copies of source's; a
+    // record's "NextPartSystem" becomes the next link.
+    void CopyChainFrom(const ParticleSystem& source);
+    void ReadChain(const nlohmann::json& record);
 
     // Chain links, read-only for the rest of the engine.
     ParticleSystem* NextPartSystem = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/os/Assert.h"
 #include "resourcemanager/ActualResourceManager.h"
 #include "resourcemanager/SpineData.h"
+#include "serializer/FieldTable.h"
 #include "serializer/JsonRead.h"
 
 #include <algorithm>
@@ -420,77 +421,93 @@ void SpineAnimation::PlayTemporary(const std::string& file, const std::string& a
         mTemporaryTime = delay;
 }
 
-void SpineAnimation::FromJson(const nlohmann::json& record)
+namespace
 {
-    mCurrentAnimation = Member(record, "mCurrentAnimation").get<std::string>();
-    const nlohmann::json& size = Member(record, "mRelSize");
-    mRelSize = {ReadFloat(size, "x"), ReadFloat(size, "y")};
-    mRelSpeed = ReadFloat(record, "mRelSpeed");
-    mbPause = Member(record, "mbPause").get<bool>();
-    if (record.contains("mOffset"))
-        mOffset.FromJson(record["mOffset"]);
-    if (record.contains("mbFlipX"))
-        mbFlipX = record["mbFlipX"].get<bool>();
-    if (record.contains("mbRotate"))
-        mbRotate = record["mbRotate"].get<bool>();
-    if (record.contains("mAnimName"))
-    {
-        const std::string name = record["mAnimName"].get<std::string>();
-        ActualResourceManager& resources = **ActualResourceManager::GetInstance();
-        mSpineData = resources.GetResource<SpineData>(name);
-        resources.MarkReferenced(name);
-    }
-    else
-        mSpineData = nullptr;
-    FromJsonCommon(record);
+// The skeleton file is a resource named by "mAnimName"; a record without the key (or a null value) has none.
+void ReadSpineFile(SpineAnimation& animation, const nlohmann::json& record)
+{
+    const nlohmann::json& value = Member(record, "mAnimName");
+    animation.mSpineData = nullptr;
+    if (value.is_null())
+        return;
+    const std::string name = value.get<std::string>();
+    ActualResourceManager& resources = **ActualResourceManager::GetInstance();
+    animation.mSpineData = resources.GetResource<SpineData>(name);
+    resources.MarkReferenced(name);
 }
 
-void SpineAnimation::ToJson(nlohmann::json& record)
+void WriteSpineFile(const SpineAnimation& animation, nlohmann::json& record)
 {
-    WriteTypeTag(record);
-    if (mSpineData != nullptr)
-        record["mAnimName"] = mSpineData->mName;
-    record["mCurrentAnimation"] = mCurrentAnimation;
-    mOffset.ToJson(record["mOffset"]);
-    record["mRelSize"] = {{"x", mRelSize.x}, {"y", mRelSize.y}};
-    record["mRelSpeed"] = mRelSpeed;
-    record["mbPause"] = mbPause;
-    record["mbFlipX"] = mbFlipX;
-    record["mbRotate"] = mbRotate;
-    ToJsonCommon(record);
+    if (animation.mSpineData != nullptr)
+        record["mAnimName"] = animation.mSpineData->mName;
+}
+
+void CopySpineFile(SpineAnimation& to, const SpineAnimation& from)
+{
+    to.mSpineData = from.mSpineData;
+}
+
+bool SameSpineFile(const SpineAnimation& a, const SpineAnimation& b)
+{
+    return a.SpineFileName() == b.SpineFileName();
+}
+
+bool EditSpineFile(SpineAnimation& animation)
+{
+    std::string file = animation.SpineFileName();
+    if (!animation.SpineFileCombo(file))
+        return false;
+    animation.SetSpineFile(file);
+    return true;
+}
+
+bool EditCurrentAnimation(SpineAnimation& animation)
+{
+    if (!SpineAnimation::AnimationCombo(animation.SpineFileName(), animation.mCurrentAnimation))
+        return false;
+    if (animation.mAnimationState)
+        if (const skel::Animation* chosen = FindExact(animation.Data(), animation.mCurrentAnimation))
+            animation.mAnimationState->SetAnimation(*chosen, true);
+    return true;
+}
+} // namespace
+
+const IFieldTable* SpineAnimation::GetFieldTable() const
+{
+    using F = Field<SpineAnimation>;
+    // The file comes before the animation: a copy plays the animation from the file it took.
+    static const FieldTable<SpineAnimation> table{
+        renderable::CommonFields(),
+        {
+            F::Custom("mAnimName", &ReadSpineFile, &WriteSpineFile, &CopySpineFile, &SameSpineFile,
+                      &EditSpineFile),
+            F("mCurrentAnimation", &SpineAnimation::mCurrentAnimation).EditWith(&EditCurrentAnimation),
+            F("mOffset", &SpineAnimation::mOffset).Optional().Label(" Offset"),
+            F("mRelSize", &SpineAnimation::mRelSize).Label(" Relative Size").Drag(0.03f, 0.0f, 20.0f),
+            F("mRelSpeed", &SpineAnimation::mRelSpeed).Label(" Relative Speed").Drag(0.015f, 0.0f, 20.0f),
+            F("mbPause", &SpineAnimation::mbPause),
+            F("mbFlipX", &SpineAnimation::mbFlipX).Optional(),
+            F("mbRotate", &SpineAnimation::mbRotate).Optional().Label(" Rotate "),
+        }};
+    return &table;
 }
 
 void SpineAnimation::CopyFrom(IComp* other)
 {
     auto* source = dynamic_cast<SpineAnimation*>(other);
-    if (source == nullptr)
+    if (source == nullptr || source == this)
         return;
-    mRelSize = source->mRelSize;
-    mRelSpeed = source->mRelSpeed;
-    mbPause = source->mbPause;
-    mOffset = source->mOffset;
     TResource<SpineData>* previous = mSpineData;
-    mSpineData = (*ActualResourceManager::GetInstance())->GetResource<SpineData>(source->SpineFileName());
+    // The table's fields only: the batch model stays this component's own.
+    IComp::CopyFrom(other);
+    mProgram = source->mProgram;
     if (mSpineData != previous)
         CreateSkeleton();
     if (mModel != nullptr)
         mModel->Clear();
-    if (FindExact(Data(), source->mCurrentAnimation) != nullptr)
-    {
-        mCurrentAnimation = source->mCurrentAnimation;
-        SetAnimation(true, mCurrentAnimation);
-    }
-    mProgram = source->mProgram;
-    mModColor = source->mModColor;
-    mbVisible = source->mbVisible;
-    mbEmitOutline = source->mbEmitOutline;
-}
-
-bool SpineAnimation::Equals(IComp* other)
-{
-    auto* o = dynamic_cast<SpineAnimation*>(other);
-    return o != nullptr && o->mSpineData != nullptr && mSpineData != nullptr &&
-           o->mSpineData->mName == mSpineData->mName;
+    if (mAnimationState)
+        if (const skel::Animation* animation = FindExact(Data(), mCurrentAnimation))
+            mAnimationState->SetAnimation(*animation, true);
 }
 
 bool SpineAnimation::SpineFileCombo(std::string& name)
@@ -544,30 +561,5 @@ bool SpineAnimation::AnimationCombo(const std::string& file, std::string& animat
 
 bool SpineAnimation::Edit()
 {
-    const HeaderState state = BeginEditHeader("Animation");
-    if (state != HeaderState::Open)
-        return state == HeaderState::RemoveRequested;
-    bool changed = false;
-    std::string file = SpineFileName();
-    if (SpineFileCombo(file))
-    {
-        SetSpineFile(file);
-        changed = true;
-    }
-    if (AnimationCombo(SpineFileName(), mCurrentAnimation))
-    {
-        changed = true;
-        if (mAnimationState)
-            if (const skel::Animation* animation = FindExact(Data(), mCurrentAnimation))
-                mAnimationState->SetAnimation(*animation, true);
-    }
-    changed |= ImGui::DragFloat2(" Offset", &mOffset.x, 1.0f);
-    changed |= ImGui::DragFloat2(" Relative Size", &mRelSize.x, 0.03f, 0.0f, 20.0f);
-    changed |= ImGui::DragFloat(" Relative Speed", &mRelSpeed, 0.015f, 0.0f, 20.0f, "%.3f");
-    changed |= ImGui::Checkbox(" Pause", &mbPause);
-    changed |= ImGui::Checkbox(" FlipX", &mbFlipX);
-    changed |= ImGui::Checkbox(" Rotate ", &mbRotate);
-    changed |= EditCommon();
-    EndEditHeader();
-    return changed;
+    return EditFields("Animation");
 }

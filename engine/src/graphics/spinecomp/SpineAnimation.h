@@ -36,11 +36,10 @@ public:
     void Update() override;
     void Shutdown() override;
     bool Edit() override;
-    void FromJson(const nlohmann::json& record) override;
-    void ToJson(nlohmann::json& record) override;
+    const IFieldTable* GetFieldTable() const override;
+    // The table's fields; a new file rebuilds the skeleton, and the copied animation plays when the file
+    // has it.
     void CopyFrom(IComp* other) override;
-    // Both have skeleton data of the same name.
-    bool Equals(IComp* other) override;
     void Draw() override;
 
     // Plays the animation of exactly that name on track 0; an unknown name changes nothing, silently.

@@ -23,7 +23,7 @@ void FramebufferImage(unsigned int texture, float width)
 {
     if (texture == 0)
     {
-        ImGui::TextDisabled("(not drawn yet)");
+        ImGui::TextDisabled("(no picture: the editor draws the spaces without framebuffers)");
         return;
     }
     // GL textures start at the bottom row.

@@ -7,6 +7,7 @@
 #include "level/editor/EditorState.h"
 #include "level/editor/TextBuffer.h"
 
+#include <algorithm>
 #include <imgui.h>
 #include <iostream>
 
@@ -81,8 +82,11 @@ void Editor::ShowRegionSelector()
     if (!state.mbRegionSelectorOpen || ImGui::GetCurrentContext() == nullptr)
         return;
     const InputHandler& input = **InputHandler::GetInstance();
+    // At the mouse, kept on the screen.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(
-        ImVec2(static_cast<float>(input.mMousePixelX), static_cast<float>(input.mMousePixelY)),
+        ImVec2(std::clamp(static_cast<float>(input.mMousePixelX), 0.0f, std::max(display.x - 700.0f, 0.0f)),
+               std::clamp(static_cast<float>(input.mMousePixelY), 0.0f, std::max(display.y - 550.0f, 0.0f))),
         ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(700.0f, 550.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(1.0f);

@@ -3,6 +3,7 @@
 #include "GameObject.h"
 #include "common/ImGuiHarness.h"
 #include "graphics/particles/ParticleManager.h"
+#include "resourcemanager/ActualResourceManager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -567,6 +568,47 @@ TEST_F(ParticleTest, CloneAndCopyRebuildTheChain)
     ASSERT_NE(system->NextPartSystem, nullptr);
     EXPECT_EQ(system->NextPartSystem->GetOwner(), &object);
     EXPECT_EQ(manager->mSystems.size(), before);
+    source.Shutdown();
+    system->Shutdown();
+}
+
+// Settings a copy used to drop (sorting, rotation, explosion speed, capacity, texture) come along, and
+// Equals looks at every setting down the chain.
+TEST_F(ParticleTest, CopyTakesEverySettingAndEqualsLooksDownTheChain)
+{
+    ParticleSystem source;
+    source.FromJson(ChainRecord());
+    source.SortingPos = 12.0f;
+    source.Rotate_particles = true;
+    source.rotation_speed = 0.5f;
+    source.explosion_speed = {2.0f, 3.0f};
+    source.mParticleTexture = (*ActualResourceManager::GetInstance())->GetResource<Texture>("spark.png");
+    // Initialised as a copy's links are, so the next link has the default texture too.
+    source.Initialize();
+    Steady(1, 16);
+    EXPECT_FALSE(system->Equals(&source));
+
+    system->CopyFrom(&source);
+    EXPECT_TRUE(system->Equals(&source));
+    EXPECT_EQ(system->SortingPos, 12.0f);
+    EXPECT_TRUE(system->Rotate_particles);
+    EXPECT_EQ(system->explosion_speed, (Vec2{2.0f, 3.0f}));
+    EXPECT_EQ(system->mParticleTexture, source.mParticleTexture);
+    EXPECT_EQ(system->maxParticles, 64);
+    EXPECT_EQ(system->mInstances.size(), 64u) << "an initialised copy holds the new capacity at once";
+    EXPECT_EQ(system->mName, "Fire");
+
+    using Change = void (*)(ParticleSystem&);
+    for (Change change : {+[](ParticleSystem& s) { s.rotation_speed = 1.0f; },
+                          +[](ParticleSystem& s) { s.mNameBuffer[0] = 'L'; },
+                          +[](ParticleSystem& s) { s.NextPartSystem->mEmitRate = 10; }})
+    {
+        ParticleSystem other;
+        other.CopyFrom(&source);
+        change(other);
+        EXPECT_FALSE(other.Equals(&source));
+        other.Shutdown();
+    }
     source.Shutdown();
     system->Shutdown();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/spinecomp/SpineFixture.h"
 #include "platform/skeleton/SkeletonData.h"
+#include "serializer/FieldTable.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -255,5 +256,52 @@ TEST_F(SpineAnimationTest, RecordRoundTripsAndAMissingVisibleKeyIsInvisible)
     nlohmann::json missing = record;
     missing.erase("mbPause");
     EXPECT_THROW(read.FromJson(missing), nlohmann::json::type_error);
+}
+TEST_F(SpineAnimationTest, CopyFromTakesEverySettingAndEqualsComparesThemAll)
+{
+    SpineAnimation& source = Make(LoadFolder(), "Idle");
+    source.mOffset = {3.0f, -4.0f};
+    source.mRelSize = {0.5f, 2.0f};
+    source.mRelSpeed = 1.5f;
+    source.mbPause = true;
+    source.mbFlipX = true;
+    source.mbRotate = false;
+    source.mbPartiallyVisible = true;
+    source.mbEmitOutline = true;
+    source.mModColor = {0.5f, 0.25f, 1.0f, 0.75f};
+
+    SpineAnimation copy;
+    copy.mDrawBatch = &spinetest::RecordBatch;
+    EXPECT_FALSE(copy.Equals(&source));
+    copy.CopyFrom(&source);
+    EXPECT_TRUE(copy.Equals(&source));
+    EXPECT_EQ(copy.SpineFileName(), source.SpineFileName());
+    EXPECT_TRUE(copy.mbFlipX);
+    EXPECT_FALSE(copy.mbRotate);
+    EXPECT_TRUE(copy.mbPartiallyVisible);
+    EXPECT_NE(copy.mModel, source.mModel) << "the batch stays the copy's own";
+    ASSERT_TRUE(copy.mAnimationState) << "a new file builds the skeleton";
+    EXPECT_EQ(copy.mAnimationState->GetCurrent()->mAnimation->mName, "Idle");
+
+    using Change = void (*)(SpineAnimation&);
+    for (Change change :
+         {+[](SpineAnimation& a) { a.mRelSpeed = 3.0f; }, +[](SpineAnimation& a) { a.mbRotate = true; },
+          +[](SpineAnimation& a) { a.mOffset.y = 0.0f; },
+          +[](SpineAnimation& a) { a.mCurrentAnimation = "Spin"; },
+          +[](SpineAnimation& a) { a.mModColor.a = 1.0f; },
+          +[](SpineAnimation& a) { a.mSpineData = nullptr; }})
+    {
+        SpineAnimation other;
+        other.CopyFrom(&source);
+        change(other);
+        EXPECT_FALSE(other.Equals(&source));
+    }
+
+    // The file as the undo record holds it, and back; no file is a null value.
+    const IFieldTable& table = *copy.GetFieldTable();
+    EXPECT_EQ(table.GetValue(copy, "mAnimName"), source.SpineFileName());
+    table.SetValue(copy, "mAnimName", nullptr);
+    EXPECT_EQ(copy.SpineFileName(), "");
+    EXPECT_TRUE(table.GetValue(copy, "mAnimName").is_null());
 }
 } // namespace
