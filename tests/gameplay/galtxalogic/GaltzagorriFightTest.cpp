@@ -183,10 +183,11 @@ TEST_F(GaltzagorriFight, ABuffedOneIsTripledHarderAndSlower)
     life->mHitPoints = 12.0f;
     imp->GetComponent<EnemyLogic>()->mbBuffed = true;
     const Vec2 size = imp->GetComponent<BoxCollider>()->mCollSize;
+    const Vec2 scale = imp->mScale;
     Frames(1);
     EXPECT_FLOAT_EQ(life->mHitPoints, 42.0f);
     EXPECT_FLOAT_EQ(life->mMaxHitPoints, 50.0f);
-    EXPECT_EQ(imp->mScale, Vec2(600, 600));
+    EXPECT_EQ(imp->mScale, scale * 3.0f);
     EXPECT_EQ(imp->GetComponent<BoxCollider>()->mCollSize, size * 3.0f);
     EXPECT_FALSE(imp->GetComponent<ParticleSystem>()->mbPause) << "its buff shows";
     const float x = imp->mPosition.x;
