@@ -38,7 +38,8 @@ LOOKUP_NAMES = {
     "Altar", "Techo", "Fondo", "Floor", "Spotlight", "AltarAnimated", "Fire",
     "CameraJointAB", "CameraJointBoss", "Waves",
     "BAR_Face_100", "BAR_Face_80", "BAR_Face_50", "BAR_Face_25", "BAR_Face_5",
-    "CombatType", "FondoController", "Cursor", "ResumeBox",
+    "CombatType", "FondoController", "Cursor", "ResumeBox", "Music", "Quit", "ExitYes", "ExitNo",
+    "OutResumeBox", "OutMusic", "OutQuit", "OutExitYes", "OutExitNo", "ExitMessage", "MusicBar", "MusicCursor",
     "fader", "fadertop", "faderbot", "cover", "deathtext", "BoxText", "ConversationFace", "lightscreen",
 }
 

@@ -24,6 +24,7 @@ TEST(TextLayoutTest, LinesAreCentredByHalfTheirWidth)
     Font font;
     font['A'] = MakeGlyph(5, 40, 60, 50);
     font['B'] = MakeGlyph(0, 20, 30, 25);
+    font[U'\u00F1'] = MakeGlyph(0, 20, 30, 25); // ñ
     struct Case
     {
         const char* text;
@@ -35,15 +36,18 @@ TEST(TextLayoutTest, LinesAreCentredByHalfTheirWidth)
         // The ink spans 5 to 70: B's pen is A's advance, not A's ink.
         {"AB", 1.0f, 37.5f},
         {"", 1.0f, 0.0f},
-        // Bytes of accented letters and codes the font lacks take no room.
+        // A UTF-8 letter the font has takes its room, as B does; one it lacks (é) and bytes that are no
+        // UTF-8 take none.
+        {"A\xC3\xB1", 1.0f, 37.5f},
         {"A\xC3\xA9", 1.0f, 25.0f},
         {"A\x80\xFF", 1.0f, 25.0f},
+        {"A\xC3", 1.0f, 25.0f},
         {"AzA", 1.0f, 50.0f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(TextComp::HalfWidth(font, c.text, c.size), c.halfWidth) << c.text;
-    EXPECT_EQ(font.size(), 2u) << "measuring never adds glyphs";
-    EXPECT_EQ(TextComp::GlyphOf(font, static_cast<char>(0xE9)), nullptr);
+    EXPECT_EQ(font.size(), 3u) << "measuring never adds glyphs";
+    EXPECT_EQ(TextComp::GlyphOf(font, U'\u00E9'), nullptr);
 
     float v[24];
     TextComp::GlyphQuad(font['A'], 0.0f, 25.0f, 1.0f, v);
