@@ -6,6 +6,8 @@
 #include "Factory.h"
 #include "Paralax.h"
 #include "StateList.h"
+#include "akerbeltzlogic/AkerbeltzLogic.h"
+#include "akerbeltzlogic/AltarComp.h"
 #include "audio/SoundEmitter.h"
 #include "audio/SoundListener.h"
 #include "closedareas/ClosedAreas.h"
@@ -57,7 +59,11 @@
 #include "playerlogic/PlayerAnimationChange.h"
 #include "playerlogic/PlayerInfo.h"
 #include "playerlogic/PlayerMovement.h"
+#include "sorginalogic/ABSorginaLogic.h"
+#include "sorginalogic/LightningLogic.h"
+#include "sorginalogic/SorginaLogic.h"
 #include "sorginalogic/StalactiteLogic.h"
+#include "sorginalogic/ThunderLogic.h"
 #include "statemachine/Actor.h"
 
 // The component types, in the fixed order in which they are registered (and so the order of the editor's
@@ -65,16 +71,16 @@
 // above; the order of the rows never changes.
 void RegisterComponentTypes(Factory& factory)
 {
-    factory.Register<CameraComp>();            // 1
-    factory.Register<BoxCollider>();           // 2
-    factory.Register<RigidBody>();             // 3
-    factory.Register<Sprite>();                // 4
-    factory.Register<Shadow>();                // 5
-    factory.Register<ShadowEmitter>();         // 6
-    factory.Register<GetOutlined>();           // 7
-    factory.Register<PlayerMovement>();        // 8
-    factory.Register<SpineAnimation>();        // 9
-    factory.Register<GaltzagorriSpawner>();    // 10
+    factory.Register<CameraComp>();     // 1
+    factory.Register<BoxCollider>();    // 2
+    factory.Register<RigidBody>();      // 3
+    factory.Register<Sprite>();         // 4
+    factory.Register<Shadow>();         // 5
+    factory.Register<ShadowEmitter>();  // 6
+    factory.Register<GetOutlined>();    // 7
+    factory.Register<PlayerMovement>(); // 8
+    factory.Register<SpineAnimation>(); // 9
+    factory.Register<GaltzagorriSpawner>(); // 10
     factory.Register<BackgroundCamSync>();     // 11
     factory.Register<SoundEmitter>();          // 12
     factory.Register<SoundListener>();         // 13
@@ -101,18 +107,18 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<TriggerLogic>();          // 34
     factory.Register<DestroyObjectTime>();     // 35
     factory.Register<TornadoLogic>();          // 36
-    factory.Register<ClosedAreas>();           // 37
-    factory.Register<Teleport>();              // 38
-    factory.Register<Paralax>();               // 39
-    factory.Register<ProjectileLogic>();       // 40
-    factory.Register<MenuBoxLogic>();          // 41
-    factory.Register<MenuCursorLogic>();       // 42
-    factory.Register<Checkpoint>();            // 43
-    factory.Register<DetectWater>();           // 44
-    factory.Register<SuperHit>();              // 45
-    factory.Register<DoorComponent>();         // 46
-    // factory.Register<ThunderLogic>(); // 47
-    // factory.Register<LightningLogic>(); // 48
+    factory.Register<ClosedAreas>();       // 37
+    factory.Register<Teleport>();        // 38
+    factory.Register<Paralax>();         // 39
+    factory.Register<ProjectileLogic>(); // 40
+    factory.Register<MenuBoxLogic>();    // 41
+    factory.Register<MenuCursorLogic>(); // 42
+    factory.Register<Checkpoint>();      // 43
+    factory.Register<DetectWater>();     // 44
+    factory.Register<SuperHit>();        // 45
+    factory.Register<DoorComponent>();   // 46
+    factory.Register<ThunderLogic>();         // 47
+    factory.Register<LightningLogic>();       // 48
     factory.Register<DissapearOvertime>();    // 49
     factory.Register<BackgroundMusicLogic>(); // 50
     factory.Register<ChangeBackMusicLogic>(); // 51
@@ -122,14 +128,14 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<HitEffects>();           // 55
     factory.Register<SFXMusicLogic>();        // 56
     factory.Register<SFXPlayerLogic>();       // 57
-    factory.Register<WaveManager>();          // 58
-    // factory.Register<SorginaLogic>(); // 59
-    // factory.Register<ABSorginaLogic>(); // 60
-    // factory.Register<AkerbeltzLogic>(); // 61
+    factory.Register<WaveManager>();    // 58
+    factory.Register<SorginaLogic>(); // 59
+    factory.Register<ABSorginaLogic>(); // 60
+    factory.Register<AkerbeltzLogic>(); // 61
     factory.Register<DustRockLogic>();   // 62
     factory.Register<StalactiteLogic>(); // 63
-    // factory.Register<ThunderNoLightLogic>(); // 64
-    // factory.Register<AltarComp>(); // 65
+    factory.Register<ThunderNoLightLogic>(); // 64
+    factory.Register<AltarComp>(); // 65
     factory.Register<SpriteMenuLogic>(); // 66
     factory.Register<TransitionLevel>(); // 67
     // States are created by name like components, so they join through the same hook.

@@ -70,6 +70,8 @@ void Teleport::Initialize()
     const CameraComp* camera = (*SpacePartitioning::GetInstance())->GetCamera(main);
     mCamera =
         camera != nullptr && camera->GetOwner() != nullptr ? camera->GetOwner()->GetHandle() : ObjectHandle();
+    // Without it the hero still travels; the camera catches up by itself.
+    GAME_CHECK(!mCamera.IsNull());
 }
 
 void Teleport::OnCollision(BoxCollider* other)

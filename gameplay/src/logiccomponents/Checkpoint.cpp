@@ -34,6 +34,23 @@ nlohmann::json NameBytes(const std::string& name)
     return bytes;
 }
 
+// Read back when present, so a saved name survives the next load.
+void ReadName(Checkpoint& c, const nlohmann::json& record)
+{
+    const nlohmann::json& bytes = Member(record, "mNmae");
+    if (bytes.is_null())
+        return;
+    std::string name;
+    for (size_t i = 0; i + 1 < Checkpoint::kNameSize && i < bytes.size(); ++i)
+    {
+        const int byte = bytes.at(i).get<int>();
+        if (byte == 0)
+            break;
+        name.push_back(static_cast<char>(byte));
+    }
+    c.mName = name;
+}
+
 void WriteName(const Checkpoint& c, nlohmann::json& record)
 {
     record["mNmae"] = NameBytes(c.mName);
@@ -81,7 +98,7 @@ const IFieldTable* Checkpoint::GetFieldTable() const
     static const FieldTable<Checkpoint> table{
         F("mbUnlocked", &Checkpoint::mbUnlocked).Label("Unlocked"),
         F("mRange", &Checkpoint::mRange).Label("Range"),
-        F::Custom("mNmae", nullptr, &WriteName, &CopyName, &SameName, &EditName),
+        F::Custom("mNmae", &ReadName, &WriteName, &CopyName, &SameName, &EditName),
     };
     return &table;
 }

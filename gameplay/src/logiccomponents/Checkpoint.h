@@ -17,7 +17,7 @@ public:
     void Initialize() override;
     void Update() override;
     bool Edit() override;
-    // "mbUnlocked" and "mRange" are required; "mNmae" (the name buffer's 30 bytes) is written, not read.
+    // "mbUnlocked" and "mRange" are required; "mNmae" (the name buffer's 30 bytes) is optional.
     const IFieldTable* GetFieldTable() const override;
 
     // Writes the level into the working copy: objects spawned in play and menu texts' ON/OFF suffixes are

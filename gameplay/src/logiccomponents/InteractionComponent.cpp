@@ -212,6 +212,8 @@ IComp* InteractionComponent::Clone()
 
 void InteractionComponent::Initialize()
 {
+    // A new start of the level makes a new prompt.
+    mReports.mbPrompt = false;
     const GameObject* player = FindLevelObject("player");
     mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
 }

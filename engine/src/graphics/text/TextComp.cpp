@@ -133,10 +133,17 @@ float TextComp::HalfWidth(const Font& font, const char* text, float size)
     return inked ? 0.5f * (left + right) * size : 0.0f;
 }
 
-void TextComp::GlyphQuad(const Glyph& g, float pen, float halfWidth, float size, float out[24])
+float TextComp::Baseline(const Font& font, float size)
+{
+    const Glyph* capital = GlyphOf(font, U'H');
+    return capital != nullptr ? -0.5f * capital->mBearingY * size : 0.0f;
+}
+
+void TextComp::GlyphQuad(const Glyph& g, float pen, float halfWidth, float baseline, float size,
+                         float out[24])
 {
     const float x0 = pen + g.mBearingX * size - halfWidth;
-    const float y0 = -0.5f * g.mSizeY * size;
+    const float y0 = baseline + (g.mBearingY - g.mSizeY) * size;
     const float w = g.mSizeX * size;
     const float h = g.mSizeY * size;
     const float v[24] = {x0, y0 + h, 0, 0, x0,     y0, 0, 1, x0 + w, y0,     1, 1,
@@ -196,6 +203,7 @@ void TextComp::Draw()
     CHECK_GL();
     const char* text = CurrentText();
     const float halfWidth = HalfWidth(font, text, mTextSize);
+    const float baseline = Baseline(font, mTextSize);
     float pen = 0.0f;
     float vertices[24];
     for (const char* p = text; *p != '\0';)
@@ -203,7 +211,7 @@ void TextComp::Draw()
         const Glyph* g = GlyphOf(font, NextCodePoint(p));
         if (g == nullptr)
             continue;
-        GlyphQuad(*g, pen, halfWidth, mTextSize, vertices);
+        GlyphQuad(*g, pen, halfWidth, baseline, mTextSize, vertices);
         mProgram->SetFloat("mZValue", z);
         glBindTexture(GL_TEXTURE_2D, g->mTextureId);
         glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);

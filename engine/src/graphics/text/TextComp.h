@@ -35,8 +35,13 @@ public:
     // The code point that starts at text (UTF-8), moving text past it; a byte that starts no well-formed
     // sequence gives U+FFFD and moves one byte. Text must not be at its terminator.
     static char32_t NextCodePoint(const char*& text);
-    // The six (x, y, u, v) vertices of one glyph at pen position pen.
-    static void GlyphQuad(const Glyph& glyph, float pen, float halfWidth, float size, float out[24]);
+    // Where the baseline sits below the object so capitals are centred on it: half the height of "H"
+    // (0 for a font without one), times size.
+    static float Baseline(const Font& font, float size);
+    // The six (x, y, u, v) vertices of one glyph at pen position pen, standing on the baseline, so the
+    // descenders of "g" and "p" hang below it and a full stop sits on it.
+    static void GlyphQuad(const Glyph& glyph, float pen, float halfWidth, float baseline, float size,
+                          float out[24]);
 
     TResource<Font>* mFont = nullptr;
     std::string mDisplayText = "HELLO THERE!";

@@ -22,7 +22,10 @@ unsigned OrderOf(const Space* space)
 void FramebufferImage(unsigned int texture, float width)
 {
     if (texture == 0)
+    {
+        ImGui::TextDisabled("(not drawn yet)");
         return;
+    }
     // GL textures start at the bottom row.
     ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)),
                  ImVec2(width, width * 1080.0f / 1920.0f), ImVec2(0, 0), ImVec2(1, -1));
@@ -47,7 +50,9 @@ void DrawOrder::Show(bool* isOpen)
         return;
     const Window* window = (*GameClass::GetInstance())->mWindow;
     if (window != nullptr)
-        ImGui::SetNextWindowSize(ImVec2(window->mWidth - 100.0f, window->mHeight - 80.0f), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(window->mWidth - 100.0f, window->mHeight - 80.0f),
+                                 ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(50.0f, 40.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(1.0f);
     if (ImGui::Begin("Draw Order", isOpen))
     {
@@ -90,7 +95,8 @@ void DrawOrder::DrawSpaces()
                 if (OrderOf(candidate) < r)
                     continue;
                 ImGui::PushID(candidate);
-                if (ImGui::Selectable(candidate->mSpaceName.c_str(), OrderOf(candidate) == r) && chosen == nullptr)
+                if (ImGui::Selectable(candidate->mSpaceName.c_str(), OrderOf(candidate) == r) &&
+                    chosen == nullptr)
                 {
                     chosen = candidate;
                     chosenRow = r;
@@ -127,6 +133,7 @@ bool DrawOrder::Reorder(std::vector<Space*>& spaces, size_t row, Space* chosen)
         return false;
     spaces[row]->mRenderOrder = -1;
     chosen->mRenderOrder = static_cast<int>(row);
-    std::stable_sort(spaces.begin(), spaces.end(), [](const Space* a, const Space* b) { return OrderOf(a) < OrderOf(b); });
+    std::stable_sort(spaces.begin(), spaces.end(),
+                     [](const Space* a, const Space* b) { return OrderOf(a) < OrderOf(b); });
     return true;
 }

@@ -6,7 +6,6 @@
 #include "Window.h"
 #include "graphics/Camera.h"
 #include "graphics/CameraComp.h"
-#include "level/spacepartitioning/SpacePartitioning.h"
 #include "level/GameStateManager.h"
 #include "level/editor/Editor.h"
 #include "level/editor/EditorGui.h"
@@ -18,6 +17,7 @@
 #include "level/editor/UndoRedo.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
+#include "level/spacepartitioning/SpacePartitioning.h"
 #include "serializer/SafeName.h"
 
 #include <algorithm>
@@ -232,7 +232,8 @@ void Editor::DrawGameObjectsWindow()
         {
             const CameraComp* camera = partitioning.GetCamera(space);
             GameObject* owner = camera != nullptr ? camera->GetOwner() : nullptr;
-            if (owner == nullptr)
+            // A space without a camera of its own is given another space's: that one is listed there.
+            if (owner == nullptr || owner->mSceneSpace != space->mSpaceName)
                 continue;
             ImGui::PushID(owner->mId);
             if (ImGui::Button(owner->mName.c_str(), ImVec2(90.0f, 0.0f)))
@@ -255,6 +256,7 @@ void Editor::DrawGameObjectsWindow()
 void Editor::DrawNewLevelWindow()
 {
     EditorState& state = EditorState::Get();
+    ImGui::SetNextWindowPos(ImVec2(WindowWidth() * 0.5f - 180.0f, 120.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360.0f, 90.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("New level", &state.mbNewLevelOpen))
     {
@@ -268,6 +270,7 @@ void Editor::DrawNewLevelWindow()
 void Editor::DrawNewSpaceWindow()
 {
     EditorState& state = EditorState::Get();
+    ImGui::SetNextWindowPos(ImVec2(WindowWidth() * 0.5f - 180.0f, 230.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360.0f, 90.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("New Space", &state.mbNewSpaceOpen))
     {

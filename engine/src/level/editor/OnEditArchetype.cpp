@@ -75,9 +75,11 @@ void OnEditArchetype::Show(bool* isOpen)
     const int frame = ImGui::GetFrameCount();
     const bool reopened = frame != mLastFrame + 1;
     mLastFrame = frame;
-    if (!state.mChosenArchetype.empty() && (reopened || mScratch == nullptr || mLoaded != state.mChosenArchetype))
+    if (!state.mChosenArchetype.empty() &&
+        (reopened || mScratch == nullptr || mLoaded != state.mChosenArchetype))
         Load(state.mChosenArchetype);
 
+    ImGui::SetNextWindowPos(ImVec2(330.0f, 60.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(700.0f, 550.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(1.0f);
     bool changed = false;
@@ -92,8 +94,7 @@ void OnEditArchetype::Show(bool* isOpen)
         }
         ImGui::NextColumn();
         const std::string* chosen = nullptr;
-        if (ImGui::BeginListBox("##archetypes",
-                                ImVec2(-1.0f, 25.0f * ImGui::GetTextLineHeightWithSpacing())))
+        if (ImGui::BeginListBox("##archetypes", ImVec2(-1.0f, 25.0f * ImGui::GetTextLineHeightWithSpacing())))
         {
             for (const std::string& archetype : state.mArchetypeNames)
                 if (ImGui::Selectable(archetype.c_str(), false))

@@ -1,9 +1,9 @@
 #include "level/editor/ResourceWindow.h"
 
+#include "level/editor/TextBuffer.h"
 #include "platform/os/FileRead.h"
 #include "resourcemanager/ActualResourceManager.h"
 #include "resourcemanager/Texture.h"
-#include "level/editor/TextBuffer.h"
 #include "serializer/AtomicWrite.h"
 #include "serializer/SafeName.h"
 
@@ -130,8 +130,8 @@ std::string ResourceWindow::Normalise(const std::string& typed) const
     std::error_code error;
     const fs::path root = fs::weakly_canonical(fs::path(mFolder), error);
     const fs::path target = fs::weakly_canonical(fs::path(mFolder) / path, error);
-    const bool inside = !error && std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first ==
-                                      root.end();
+    const bool inside =
+        !error && std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first == root.end();
     if (!inside)
     {
         std::cerr << "Refused resource name: \"" << typed << "\" leaves " << mFolder << std::endl;
@@ -307,6 +307,7 @@ void ResourceWindow::Show()
     if (!mbOpen)
         return;
     bool open = true;
+    ImGui::SetNextWindowPos(ImVec2(770.0f, 30.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(430.0f, 450.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Resource Loading", &open))
     {

@@ -8,9 +8,10 @@
 
 namespace
 {
-Glyph MakeGlyph(float left, float width, float rows, int advancePixels)
+Glyph MakeGlyph(float left, float width, float rows, int advancePixels, float top = 0.0f)
 {
     Glyph g;
+    g.mBearingY = top;
     g.mBearingX = left;
     g.mSizeX = width;
     g.mSizeY = rows;
@@ -50,13 +51,32 @@ TEST(TextLayoutTest, LinesAreCentredByHalfTheirWidth)
     EXPECT_EQ(TextComp::GlyphOf(font, U'\u00E9'), nullptr);
 
     float v[24];
-    TextComp::GlyphQuad(font['A'], 0.0f, 25.0f, 1.0f, v);
+    TextComp::GlyphQuad(font['A'], 0.0f, 25.0f, 0.0f, 1.0f, v);
     EXPECT_FLOAT_EQ(v[0], -20.0f);
     EXPECT_FLOAT_EQ(v[8], 20.0f);
-    EXPECT_FLOAT_EQ(v[1], 30.0f);
-    EXPECT_FLOAT_EQ(v[5], -30.0f);
-    TextComp::GlyphQuad(font['A'], 0.0f, 0.0f, 0.5f, v);
+    TextComp::GlyphQuad(font['A'], 0.0f, 0.0f, 0.0f, 0.5f, v);
     EXPECT_FLOAT_EQ(v[1] - v[5], 30.0f) << "60 font pixels at size 0.5";
+
+    // Glyphs stand on the baseline, which sits half a capital's height below the object: "H" is centred, a
+    // descender hangs below, a full stop sits on the line.
+    Font lines;
+    lines['H'] = MakeGlyph(0, 40, 70, 50, 70);
+    lines['p'] = MakeGlyph(0, 40, 70, 50, 50);
+    lines['.'] = MakeGlyph(0, 10, 10, 20, 10);
+    const float baseline = TextComp::Baseline(lines, 1.0f);
+    EXPECT_FLOAT_EQ(baseline, -35.0f);
+    struct GlyphCase
+    {
+        char c;
+        float top, bottom;
+    };
+    for (const GlyphCase& c : {GlyphCase{'H', 35, -35}, GlyphCase{'p', 15, -55}, GlyphCase{'.', -25, -35}})
+    {
+        TextComp::GlyphQuad(lines[c.c], 0.0f, 0.0f, baseline, 1.0f, v);
+        EXPECT_FLOAT_EQ(v[1], c.top) << c.c;
+        EXPECT_FLOAT_EQ(v[5], c.bottom) << c.c;
+    }
+    EXPECT_EQ(TextComp::Baseline(font, 1.0f), 0.0f) << "no H, no offset";
 }
 
 TEST(TextCompTest, RecordRulesAndClone)

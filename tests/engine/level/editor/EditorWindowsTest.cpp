@@ -97,6 +97,16 @@ protected:
         gProbeStep = 0;
         Frame();
     }
+    // A left click at a window pixel, pressed and released in frames of their own.
+    void ClickPixel(float x, float y)
+    {
+        MoveMouse({x - 800.0f, 450.0f - y});
+        Frame();
+        Button(SDL_BUTTON_LEFT, true);
+        Frame();
+        Button(SDL_BUTTON_LEFT, false);
+        Frame();
+    }
     void WriteArchetype(const std::string& name, int value)
     {
         nlohmann::json record = Probe(name, 0, 0, value);
@@ -178,6 +188,25 @@ TEST_F(EditorWindowsTest, NewLevelRenamesTheLevelOnlyOnCreateAndNeverOverAnother
     const nlohmann::json level = nlohmann::json::parse(Read("Levels/Fresh.json"));
     ASSERT_EQ(level["Spaces"].size(), 2u);
     EXPECT_EQ(level["Spaces"][1]["space_name_"], "Back");
+}
+
+// "Game Objects" lies at (1210, 512): rows of 19 pixels after its 19-pixel title and 8 of padding, 4 apart.
+TEST_F(EditorWindowsTest, TheObjectListFiltersSelectsAndDeletesWithAnUndoStep)
+{
+    StartEditor();
+    Frame(2);
+    ClickPixel(1300, 617); // the tree node of "Main"
+    ClickPixel(1260, 664); // the first row's button: "A"
+    EXPECT_EQ(State().mSelected, Find("A")->mId);
+    EXPECT_TRUE(State().mbInspectorOpen);
+    FillBuffer(State().mObjectFilter, "C");
+    Frame();
+    ClickPixel(1341, 664); // the first row listed now is C's: "Delete"
+    EXPECT_EQ(Find("C"), nullptr);
+    EXPECT_NE(Find("A"), nullptr);
+    EXPECT_EQ(UndoCount(), 1);
+    Tap(SDLK_z, true);
+    EXPECT_NE(Find("C"), nullptr) << "the deletion is undone";
 }
 
 TEST_F(EditorWindowsTest, InspectorChangesAreOneUndoStepEachAndUndoneWhole)
