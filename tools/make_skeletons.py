@@ -1147,6 +1147,25 @@ def basajaun_motions():
             Motion("Talking Iddle", 2.0, talk, 13, "S")]
 
 
+# Mari, the villager who gives the hero the Eguzkilore: a long red skirt, a cream apron and a red
+# headscarf, as in her portrait.
+MARI = {
+    "leg": (14, 34), "robe": (74, 72), "hip": (62, 20), "torso": (52, 54), "head": (46, 44), "arm": (13, 44),
+    "skin": (232, 196, 160), "hair": (176, 58, 42), "hair_style": "long", "ears": "round", "brows": (110, 50, 36),
+    "shirt": (178, 58, 46), "sleeve": (236, 226, 204), "trousers": (178, 58, 46), "apron": (236, 226, 204),
+    "scarf": (196, 64, 48), "belt": (110, 72, 40), "hat_band": (236, 204, 120), "water_y": 20,
+}
+
+
+def mari_motions():
+    def talk(pose, t, view):
+        idle(1.2, 10)(pose, t, view)
+        pose.add("head", r=3 * wave(t, 2), y=1.5 * wave(t, 4))
+        pose.add("arm_f", r=24 + 18 * wave(t, 1))
+
+    return [Motion("Idle", 2.0, idle(1.0, 8), 9, "S"), Motion("Talking", 2.0, talk, 13, "S")]
+
+
 def basajaun_rig():
     rig = humanoid("Basajaun", BASAJAUN)
     c = Canvas(120, 60)
@@ -1780,6 +1799,7 @@ def characters():
                          "Galtz_Die_S"]),
         "Gentila": (lambda: humanoid("Gentila", GENTILA), gentila_motions, ["Jentila_Idle", "Jentila_Attack"]),
         "Basajaun": (basajaun_rig, basajaun_motions, ["Cutting Iddle", "Transition Iddle", "Talking Iddle"]),
+        "Mari": (lambda: humanoid("Mari", MARI), mari_motions, ["Idle", "Talking"]),
         "Sorgina1": (lambda: humanoid("Sorgina1", witch_spec("Sorgina1")), witch_motions, ["Idle", "Attack", "Fury"]),
         "Sorgina2": (lambda: humanoid("Sorgina2", witch_spec("Sorgina2")), witch_motions, ["Idle", "Attack", "Fury"]),
         "Sorgina3": (lambda: humanoid("Sorgina3", witch_spec("Sorgina3")), witch_motions, ["Idle", "Attack", "Fury"]),

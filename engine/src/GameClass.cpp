@@ -72,6 +72,7 @@ GameObject* CreateFromArchetype(std::string name)
         delete object;
         return nullptr;
     }
+    object->mbSpawned = !(*GameClass::GetInstance())->mbEditorMode;
     space->AddObject(object);
     object->Initialize();
     return object;

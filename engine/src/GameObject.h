@@ -103,6 +103,9 @@ public:
     bool mbHitByRay = false;
     bool mbBroken = false;
     bool mbPendingDestroy = false;
+    // Made in play from an archetype (an effect, a prompt, a spawned enemy): a save during play leaves it
+    // out, so the level stays as it was designed.
+    bool mbSpawned = false;
     std::string mSceneSpace;
     Space* mSpace = nullptr;
     std::vector<IComp*> mComponents;

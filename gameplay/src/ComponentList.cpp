@@ -26,18 +26,27 @@
 #include "hudlogic/CompanionBar.h"
 #include "hudlogic/FaceSprite.h"
 #include "hudlogic/HealthBar.h"
+#include "hudlogic/Teleport.h"
+#include "logiccomponents/BackgroundCamSync.h"
+#include "logiccomponents/BreakableComp.h"
+#include "logiccomponents/Cheats.h"
+#include "logiccomponents/Checkpoint.h"
 #include "logiccomponents/DeathParticles.h"
 #include "logiccomponents/DestroyObjectTime.h"
 #include "logiccomponents/DestroyableObject.h"
 #include "logiccomponents/DissapearOvertime.h"
+#include "logiccomponents/DoorComponent.h"
 #include "logiccomponents/DustRockLogic.h"
 #include "logiccomponents/EnemyLogic.h"
 #include "logiccomponents/Health.h"
+#include "logiccomponents/InteractionComponent.h"
 #include "logiccomponents/ProjectileLogic.h"
 #include "logiccomponents/SFXMusicLogic.h"
 #include "logiccomponents/SFXPlayerLogic.h"
+#include "logiccomponents/TransitionLevel.h"
 #include "logiccomponents/TriggerLogic.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
+#include "logiccomponents/detectswamp/DetectWater.h"
 #include "menulogic/AudioBarLogic.h"
 #include "menulogic/MenuBoxLogic.h"
 #include "menulogic/MenuCursorLogic.h"
@@ -62,17 +71,17 @@
 // above; the order of the rows never changes.
 void RegisterComponentTypes(Factory& factory)
 {
-    factory.Register<CameraComp>();         // 1
-    factory.Register<BoxCollider>();        // 2
-    factory.Register<RigidBody>();          // 3
-    factory.Register<Sprite>();             // 4
-    factory.Register<Shadow>();             // 5
-    factory.Register<ShadowEmitter>();      // 6
-    factory.Register<GetOutlined>();        // 7
-    factory.Register<PlayerMovement>();     // 8
-    factory.Register<SpineAnimation>();     // 9
+    factory.Register<CameraComp>();     // 1
+    factory.Register<BoxCollider>();    // 2
+    factory.Register<RigidBody>();      // 3
+    factory.Register<Sprite>();         // 4
+    factory.Register<Shadow>();         // 5
+    factory.Register<ShadowEmitter>();  // 6
+    factory.Register<GetOutlined>();    // 7
+    factory.Register<PlayerMovement>(); // 8
+    factory.Register<SpineAnimation>(); // 9
     factory.Register<GaltzagorriSpawner>(); // 10
-    // factory.Register<BackgroundCamSync>(); // 11
+    factory.Register<BackgroundCamSync>();     // 11
     factory.Register<SoundEmitter>();          // 12
     factory.Register<SoundListener>();         // 13
     factory.Register<Actor>();                 // 14
@@ -92,33 +101,33 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<TitleScreenLogic>();      // 28
     factory.Register<TextComp>();              // 29
     factory.Register<FaceSprite>();            // 30
-    // factory.Register<InteractionComponent>(); // 31
-    factory.Register<DestroyableObject>(); // 32
-    factory.Register<CameraJoint>();       // 33
-    factory.Register<TriggerLogic>();      // 34
-    factory.Register<DestroyObjectTime>(); // 35
-    factory.Register<TornadoLogic>();      // 36
+    factory.Register<InteractionComponent>();  // 31
+    factory.Register<DestroyableObject>();     // 32
+    factory.Register<CameraJoint>();           // 33
+    factory.Register<TriggerLogic>();          // 34
+    factory.Register<DestroyObjectTime>();     // 35
+    factory.Register<TornadoLogic>();          // 36
     factory.Register<ClosedAreas>();       // 37
-    // factory.Register<Teleport>(); // 38
+    factory.Register<Teleport>();        // 38
     factory.Register<Paralax>();         // 39
     factory.Register<ProjectileLogic>(); // 40
     factory.Register<MenuBoxLogic>();    // 41
     factory.Register<MenuCursorLogic>(); // 42
-    // factory.Register<Checkpoint>(); // 43
-    // factory.Register<DetectWater>(); // 44
-    factory.Register<SuperHit>(); // 45
-    // factory.Register<DoorComponent>(); // 46
+    factory.Register<Checkpoint>();      // 43
+    factory.Register<DetectWater>();     // 44
+    factory.Register<SuperHit>();        // 45
+    factory.Register<DoorComponent>();   // 46
     factory.Register<ThunderLogic>();         // 47
     factory.Register<LightningLogic>();       // 48
     factory.Register<DissapearOvertime>();    // 49
     factory.Register<BackgroundMusicLogic>(); // 50
     factory.Register<ChangeBackMusicLogic>(); // 51
-    // factory.Register<BreakableComp>(); // 52
-    // factory.Register<Cheats>(); // 53
-    factory.Register<AudioBarLogic>();  // 54
-    factory.Register<HitEffects>();     // 55
-    factory.Register<SFXMusicLogic>();  // 56
-    factory.Register<SFXPlayerLogic>(); // 57
+    factory.Register<BreakableComp>();        // 52
+    factory.Register<Cheats>();               // 53
+    factory.Register<AudioBarLogic>();        // 54
+    factory.Register<HitEffects>();           // 55
+    factory.Register<SFXMusicLogic>();        // 56
+    factory.Register<SFXPlayerLogic>();       // 57
     factory.Register<WaveManager>();    // 58
     factory.Register<SorginaLogic>(); // 59
     factory.Register<ABSorginaLogic>(); // 60
@@ -128,7 +137,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<ThunderNoLightLogic>(); // 64
     factory.Register<AltarComp>(); // 65
     factory.Register<SpriteMenuLogic>(); // 66
-    // factory.Register<TransitionLevel>(); // 67
+    factory.Register<TransitionLevel>(); // 67
     // States are created by name like components, so they join through the same hook.
     RegisterStateTypes();
 }

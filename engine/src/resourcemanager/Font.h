@@ -14,5 +14,12 @@ struct Glyph
     std::int32_t mAdvance = 0; // horizontal advance in 1/64 pixel
 };
 
-// The glyphs of a font by character code.
-using Font = std::map<char, Glyph>;
+// The glyphs of a font by Unicode code point: ASCII and the Latin-1 letters (the accents and the ñ of
+// the Spanish and Basque dialogue lines).
+using Font = std::map<char32_t, Glyph>;
+
+// The code points a font is loaded with: 0 to 127, then 160 to 255.
+inline constexpr char32_t kFontAsciiEnd = 128;
+inline constexpr char32_t kFontLatinFirst = 160;
+inline constexpr char32_t kFontLatinEnd = 256;
+inline constexpr int kFontCodeCount = static_cast<int>(kFontAsciiEnd + (kFontLatinEnd - kFontLatinFirst));

@@ -214,6 +214,7 @@ TEST_F(EffectsGLTest, CentredTextIsSymmetricAboutItsObject)
     wide.mTextureId = TextureDevice::Current().CreateImageTexture(on, 1, 1, 4, true, true);
     wide.mSizeX = 16;
     wide.mSizeY = 10;
+    wide.mBearingY = 5; // half above the baseline, which sits on the object without an "H"
     wide.mAdvance = 16 * 64;
     Glyph narrow = wide;
     narrow.mSizeX = 4;
@@ -231,7 +232,8 @@ TEST_F(EffectsGLTest, CentredTextIsSymmetricAboutItsObject)
     Render().SetViewMatrix(mCamera->GetViewMatrix());
     text->Draw();
     EXPECT_EQ(glGetError(), 0u);
-    // Half width (16 + 8 + 16) / 2 = 20; the accented bytes take no room, so the ink is mirror-symmetric.
+    // Half width (16 + 8 + 16) / 2 = 20; the accented letter, which the font lacks, takes no room, so the ink
+    // is mirror-symmetric.
     const std::vector<RGBA8> row = GLContext::ReadPixels(0, 32, kSize, 1);
     int first = -1, last = -1;
     for (int x = 0; x < kSize; ++x)

@@ -309,7 +309,7 @@ TEST_F(ResourceManagerTest, AChangedFontReloadsIntoItsHandle)
     Manager().ReloadChanged();
     EXPECT_EQ(Manager().FindResource(path), handle);
     ASSERT_NE(handle->Get(), nullptr);
-    EXPECT_EQ(handle->Get()->size(), 128u);
+    EXPECT_EQ(handle->Get()->size(), static_cast<size_t>(kFontCodeCount));
     EXPECT_EQ(mDevice.mGlyphs, 2 * glyphs);
     EXPECT_EQ(mDevice.mLive.size(), static_cast<std::size_t>(glyphs)) << "the old glyph textures are freed";
 }

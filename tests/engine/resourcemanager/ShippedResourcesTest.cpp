@@ -56,7 +56,7 @@ TEST(ShippedResources, TheThreeListsLoadCleanly)
     const auto* font = static_cast<TResource<Font>*>(
         manager.FindResource("..//Resources//Font//Tarkel_dialogue-Regular.ttf"));
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->Get()->size(), 128u);
+    EXPECT_EQ(font->Get()->size(), static_cast<size_t>(kFontCodeCount));
     DestroySingleton<ActualResourceManager>();
     EXPECT_TRUE(device.mLive.empty());
 }

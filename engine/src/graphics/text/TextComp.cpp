@@ -50,13 +50,62 @@ const char* TextComp::CurrentText() const
     return line != nullptr ? line : "";
 }
 
-const Glyph* TextComp::GlyphOf(const Font& font, char c)
+const Glyph* TextComp::GlyphOf(const Font& font, char32_t code)
 {
-    // Bytes of accented letters (128 and above) have no glyph; the font holds codes 0 to 127 only.
-    if (static_cast<signed char>(c) < 0)
-        return nullptr;
-    auto it = font.find(c);
+    auto it = font.find(code);
     return it != font.end() ? &it->second : nullptr;
+}
+
+char32_t TextComp::NextCodePoint(const char*& text)
+{
+    constexpr char32_t kReplacement = 0xFFFD;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char lead = p[0];
+    int length = 0;
+    char32_t code = 0;
+    if (lead < 0x80)
+    {
+        ++text;
+        return lead;
+    }
+    if ((lead & 0xE0) == 0xC0)
+    {
+        length = 2;
+        code = lead & 0x1F;
+    }
+    else if ((lead & 0xF0) == 0xE0)
+    {
+        length = 3;
+        code = lead & 0x0F;
+    }
+    else if ((lead & 0xF8) == 0xF0)
+    {
+        length = 4;
+        code = lead & 0x07;
+    }
+    else
+    {
+        ++text;
+        return kReplacement;
+    }
+    // A terminator inside the sequence stops it, so the walk never passes the end of the text.
+    for (int i = 1; i < length; ++i)
+    {
+        if ((p[i] & 0xC0) != 0x80)
+        {
+            ++text;
+            return kReplacement;
+        }
+        code = (code << 6) | (p[i] & 0x3F);
+    }
+    static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    {
+        ++text;
+        return kReplacement;
+    }
+    text += length;
+    return code;
 }
 
 float TextComp::HalfWidth(const Font& font, const char* text, float size)
@@ -67,9 +116,9 @@ float TextComp::HalfWidth(const Font& font, const char* text, float size)
     float left = 0.0f;
     float right = 0.0f;
     bool inked = false;
-    for (const char* p = text; *p != '\0'; ++p)
+    for (const char* p = text; *p != '\0';)
     {
-        const Glyph* g = GlyphOf(font, *p);
+        const Glyph* g = GlyphOf(font, NextCodePoint(p));
         if (g == nullptr)
             continue;
         if (g->mSizeX > 0.0f)
@@ -84,10 +133,17 @@ float TextComp::HalfWidth(const Font& font, const char* text, float size)
     return inked ? 0.5f * (left + right) * size : 0.0f;
 }
 
-void TextComp::GlyphQuad(const Glyph& g, float pen, float halfWidth, float size, float out[24])
+float TextComp::Baseline(const Font& font, float size)
+{
+    const Glyph* capital = GlyphOf(font, U'H');
+    return capital != nullptr ? -0.5f * capital->mBearingY * size : 0.0f;
+}
+
+void TextComp::GlyphQuad(const Glyph& g, float pen, float halfWidth, float baseline, float size,
+                         float out[24])
 {
     const float x0 = pen + g.mBearingX * size - halfWidth;
-    const float y0 = -0.5f * g.mSizeY * size;
+    const float y0 = baseline + (g.mBearingY - g.mSizeY) * size;
     const float w = g.mSizeX * size;
     const float h = g.mSizeY * size;
     const float v[24] = {x0, y0 + h, 0, 0, x0,     y0, 0, 1, x0 + w, y0,     1, 1,
@@ -147,14 +203,15 @@ void TextComp::Draw()
     CHECK_GL();
     const char* text = CurrentText();
     const float halfWidth = HalfWidth(font, text, mTextSize);
+    const float baseline = Baseline(font, mTextSize);
     float pen = 0.0f;
     float vertices[24];
-    for (const char* p = text; *p != '\0'; ++p)
+    for (const char* p = text; *p != '\0';)
     {
-        const Glyph* g = GlyphOf(font, *p);
+        const Glyph* g = GlyphOf(font, NextCodePoint(p));
         if (g == nullptr)
             continue;
-        GlyphQuad(*g, pen, halfWidth, mTextSize, vertices);
+        GlyphQuad(*g, pen, halfWidth, baseline, mTextSize, vertices);
         mProgram->SetFloat("mZValue", z);
         glBindTexture(GL_TEXTURE_2D, g->mTextureId);
         glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);

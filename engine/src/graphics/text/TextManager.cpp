@@ -34,6 +34,11 @@ bool CutToDialogueBuffer(std::string& text)
     return true;
 }
 
+TextManager::TextManager()
+{
+    name = "Dialogue Window";
+}
+
 TextManager::~TextManager()
 {
     if (mbEdited)
@@ -166,4 +171,93 @@ bool TextManager::TextLineCombo(int* handle)
         ImGui::EndCombo();
     }
     return false;
+}
+
+int TextManager::AddText()
+{
+    ++mLastHandle;
+    DialogueText& entry = mTexts[mLastHandle];
+    entry.mDescription = "New Line";
+    MarkEdited();
+    return mLastHandle;
+}
+
+void TextManager::DeleteText(int handle)
+{
+    if (mTexts.erase(handle) != 0)
+        MarkEdited();
+}
+
+namespace
+{
+// A text field over a string, limited to what the dialogue buffers hold; true when the edit was finished
+// (the field let go after a change), which is when the file is written.
+bool DialogueField(const char* label, std::string& text, bool& changed)
+{
+    char buffer[TextManager::kBufferSize] = {};
+    text.copy(buffer, TextManager::kBufferSize - 1);
+    if (ImGui::InputText(label, buffer, sizeof(buffer)))
+    {
+        text = buffer;
+        changed = true;
+    }
+    return ImGui::IsItemDeactivatedAfterEdit();
+}
+} // namespace
+
+void TextManager::Show(bool* open)
+{
+    const GameClass* game = *GameClass::GetInstance();
+    if (open == nullptr || game == nullptr || !game->mbEditorMode)
+        return;
+    if (!ImGui::Begin("Dialogues", open))
+    {
+        ImGui::End();
+        return;
+    }
+    ImGui::Spacing();
+    bool finished = false;
+    bool changed = false;
+    for (auto it = mTexts.begin(); it != mTexts.end(); ++it)
+    {
+        const int handle = it->first;
+        DialogueText& text = it->second;
+        ImGui::PushID(handle);
+        const std::string label = "Line " + std::to_string(handle);
+        if (ImGui::TreeNode(label.c_str()))
+        {
+            ImGui::PushID("Description");
+            finished |= DialogueField("", text.mDescription, changed);
+            ImGui::PopID();
+            ImGui::Separator();
+            for (int i = 0; i < 3; ++i)
+                finished |= DialogueField(kLanguageKeys[i], text.mTexts[i], changed);
+            ImGui::TreePop();
+        }
+        else
+        {
+            ImGui::SameLine(ImGui::GetWindowWidth() - 35.0f);
+            if (ImGui::Button("", ImVec2(14, 14)))
+            {
+                ImGui::PopID();
+                DeleteText(handle);
+                finished = true;
+                break;
+            }
+        }
+        ImGui::PopID();
+    }
+    ImGui::Spacing();
+    ImGui::Separator();
+    if (ImGui::Button("Add New Text"))
+    {
+        AddText();
+        finished = true;
+    }
+    ImGui::End();
+    if (changed)
+        MarkEdited();
+    // Written when an edit is done, so a crash later in the session loses nothing.
+    if (finished && mbEdited)
+        SaveTexts();
 }

@@ -2,6 +2,7 @@
 
 #include "ISystem.h"
 #include "Singleton.h"
+#include "level/editor/OnGui.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -17,10 +18,12 @@ struct DialogueText
 };
 
 // The dialogue texts by handle in the three languages, read from the dialogue file at start-up and written
-// back at shutdown when they were edited. Gameplay stores handles, never texts.
-class TextManager : public ISystem
+// back when they were edited. Gameplay stores handles, never texts. It is also the editor's "Dialogues"
+// window (not owned by the editor), which writes the file as soon as an edit is finished.
+class TextManager : public ISystem, public OnGui
 {
 public:
+    TextManager();
     static constexpr const char* kDialogueFile = "../Resources/Dialogues.json";
     // The editor's text buffers hold this many bytes, the terminator included.
     static constexpr size_t kBufferSize = 500;
@@ -48,6 +51,13 @@ public:
     const char* GetText(int handle) const;
     // Combo " TextLine" over the texts by description; a choice is stored through handle. Returns false.
     bool TextLineCombo(int* handle);
+    // The "Dialogues" window, in editor mode only: a node per text with its description and three
+    // languages, a delete button on closed nodes and "Add New Text".
+    void Show(bool* open) override;
+    // A new entry "New Line" under the next handle; returns the handle.
+    int AddText();
+    // Removes the entry; its handle is not given out again.
+    void DeleteText(int handle);
 
     std::map<int, DialogueText> mTexts;
     // Never lowered, so a deleted handle is not reused while the program runs.

@@ -413,7 +413,7 @@ void Space::WriteCells()
         origin.ToJson(file["mCoords"]);
         for (GameObject* object : cell.mObjects)
         {
-            if (!object->mbSaved)
+            if (!object->mbSaved || object->mbSpawned)
                 continue;
             render.RaiseMaxHeight(object->mPosition.y);
             nlohmann::json record = nlohmann::json::object();

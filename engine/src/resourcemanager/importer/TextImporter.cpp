@@ -95,8 +95,10 @@ IResource* TextImporter::Import(IResource* existing, const std::string& path, in
     int failed = 0;
     FT_Error firstError = 0;
     int inked = 0;
-    for (int code = 0; code < 128; ++code)
+    for (char32_t code = 0; code < kFontLatinEnd; ++code)
     {
+        if (code == kFontAsciiEnd)
+            code = kFontLatinFirst;
         const FT_Error error = FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER);
         if (error != 0)
         {
@@ -113,8 +115,8 @@ IResource* TextImporter::Import(IResource* existing, const std::string& path, in
         glyph.mBearingX = static_cast<float>(slot->bitmap_left);
         glyph.mBearingY = static_cast<float>(slot->bitmap_top);
         glyph.mAdvance = static_cast<std::int32_t>(slot->advance.x);
-        (*handle->mPayload)[static_cast<char>(code)] = glyph;
-        if (code > ' ' && code < 127 && slot->bitmap.width > 0 && slot->bitmap.rows > 0)
+        (*handle->mPayload)[code] = glyph;
+        if (code > U' ' && code < 127 && slot->bitmap.width > 0 && slot->bitmap.rows > 0)
             ++inked;
     }
     FT_Done_Face(face);
@@ -128,8 +130,8 @@ IResource* TextImporter::Import(IResource* existing, const std::string& path, in
         return Fail(handle, existing);
     }
     if (failed > 0)
-        std::cerr << kReport << "Character not found: " << path << ": " << failed
-                  << " of the 128 characters (" << ErrorText(firstError) << ")" << std::endl;
+        std::cerr << kReport << "Character not found: " << path << ": " << failed << " of the "
+                  << kFontCodeCount << " characters (" << ErrorText(firstError) << ")" << std::endl;
     return handle;
 }
 

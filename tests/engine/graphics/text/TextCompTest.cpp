@@ -8,9 +8,10 @@
 
 namespace
 {
-Glyph MakeGlyph(float left, float width, float rows, int advancePixels)
+Glyph MakeGlyph(float left, float width, float rows, int advancePixels, float top = 0.0f)
 {
     Glyph g;
+    g.mBearingY = top;
     g.mBearingX = left;
     g.mSizeX = width;
     g.mSizeY = rows;
@@ -24,6 +25,7 @@ TEST(TextLayoutTest, LinesAreCentredByHalfTheirWidth)
     Font font;
     font['A'] = MakeGlyph(5, 40, 60, 50);
     font['B'] = MakeGlyph(0, 20, 30, 25);
+    font[U'\u00F1'] = MakeGlyph(0, 20, 30, 25); // ñ
     struct Case
     {
         const char* text;
@@ -35,24 +37,46 @@ TEST(TextLayoutTest, LinesAreCentredByHalfTheirWidth)
         // The ink spans 5 to 70: B's pen is A's advance, not A's ink.
         {"AB", 1.0f, 37.5f},
         {"", 1.0f, 0.0f},
-        // Bytes of accented letters and codes the font lacks take no room.
+        // A UTF-8 letter the font has takes its room, as B does; one it lacks (é) and bytes that are no
+        // UTF-8 take none.
+        {"A\xC3\xB1", 1.0f, 37.5f},
         {"A\xC3\xA9", 1.0f, 25.0f},
         {"A\x80\xFF", 1.0f, 25.0f},
+        {"A\xC3", 1.0f, 25.0f},
         {"AzA", 1.0f, 50.0f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(TextComp::HalfWidth(font, c.text, c.size), c.halfWidth) << c.text;
-    EXPECT_EQ(font.size(), 2u) << "measuring never adds glyphs";
-    EXPECT_EQ(TextComp::GlyphOf(font, static_cast<char>(0xE9)), nullptr);
+    EXPECT_EQ(font.size(), 3u) << "measuring never adds glyphs";
+    EXPECT_EQ(TextComp::GlyphOf(font, U'\u00E9'), nullptr);
 
     float v[24];
-    TextComp::GlyphQuad(font['A'], 0.0f, 25.0f, 1.0f, v);
+    TextComp::GlyphQuad(font['A'], 0.0f, 25.0f, 0.0f, 1.0f, v);
     EXPECT_FLOAT_EQ(v[0], -20.0f);
     EXPECT_FLOAT_EQ(v[8], 20.0f);
-    EXPECT_FLOAT_EQ(v[1], 30.0f);
-    EXPECT_FLOAT_EQ(v[5], -30.0f);
-    TextComp::GlyphQuad(font['A'], 0.0f, 0.0f, 0.5f, v);
+    TextComp::GlyphQuad(font['A'], 0.0f, 0.0f, 0.0f, 0.5f, v);
     EXPECT_FLOAT_EQ(v[1] - v[5], 30.0f) << "60 font pixels at size 0.5";
+
+    // Glyphs stand on the baseline, which sits half a capital's height below the object: "H" is centred, a
+    // descender hangs below, a full stop sits on the line.
+    Font lines;
+    lines['H'] = MakeGlyph(0, 40, 70, 50, 70);
+    lines['p'] = MakeGlyph(0, 40, 70, 50, 50);
+    lines['.'] = MakeGlyph(0, 10, 10, 20, 10);
+    const float baseline = TextComp::Baseline(lines, 1.0f);
+    EXPECT_FLOAT_EQ(baseline, -35.0f);
+    struct GlyphCase
+    {
+        char c;
+        float top, bottom;
+    };
+    for (const GlyphCase& c : {GlyphCase{'H', 35, -35}, GlyphCase{'p', 15, -55}, GlyphCase{'.', -25, -35}})
+    {
+        TextComp::GlyphQuad(lines[c.c], 0.0f, 0.0f, baseline, 1.0f, v);
+        EXPECT_FLOAT_EQ(v[1], c.top) << c.c;
+        EXPECT_FLOAT_EQ(v[5], c.bottom) << c.c;
+    }
+    EXPECT_EQ(TextComp::Baseline(font, 1.0f), 0.0f) << "no H, no offset";
 }
 
 TEST(TextCompTest, RecordRulesAndClone)

@@ -1,5 +1,6 @@
 #include "graphics/text/TextManager.h"
 #include "GameClass.h"
+#include "common/ImGuiHarness.h"
 #include "common/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,136 @@ TEST(TextManagerTest, ShippedDialoguesAreCompleteAndNormalised)
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), texts.BuildTexts().dump(4) + "\n");
+}
+
+namespace
+{
+// The middle of an item's rectangle, measured by drawing body in a window placed where the dialogue window
+// is placed.
+ImVec2 Measure(ImGuiHarness& imgui, const std::function<void()>& body)
+{
+    ImVec2 min, max;
+    imgui.Frame(
+        [&]
+        {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(400, 400));
+            ImGui::Begin("Twin");
+            body();
+            min = ImGui::GetItemRectMin();
+            max = ImGui::GetItemRectMax();
+            ImGui::End();
+        });
+    return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+}
+} // namespace
+
+// Edits reach the file as soon as they are finished, so a crash later in the session loses none of them.
+TEST_F(DialogueFileTest, TheDialoguesWindowWritesEachFinishedEdit)
+{
+    WriteFile(
+        R"([{"Handle": 4, "Description": "Old", "English": "Hi", "Spanish": "Hola", "Basque": "Kaixo"}])");
+    GameClass& game = **GameClass::GetInstance();
+    game.mbEditorMode = true;
+    struct LeaveEditor
+    {
+        ~LeaveEditor() { (*GameClass::GetInstance())->mbEditorMode = false; }
+    } leave;
+    TextManager texts;
+    ASSERT_TRUE(texts.LoadTexts());
+    EXPECT_EQ(texts.GetName(), "Dialogue Window");
+    ImGuiHarness imgui;
+    bool open = true;
+    auto frame = [&](ImVec2 mouse, bool down)
+    {
+        imgui.Frame(
+            [&]
+            {
+                ImGui::SetNextWindowPos(ImVec2(0, 0));
+                ImGui::SetNextWindowSize(ImVec2(400, 400));
+                texts.Show(&open);
+            },
+            mouse, down);
+    };
+    auto click = [&](ImVec2 at)
+    {
+        frame(at, false);
+        frame(at, true);
+        frame(at, false);
+    };
+    auto saved = [&] { return nlohmann::json::parse(ReadFile()); };
+
+    // "Add New Text" below the closed node of line 4: handle 5, written at once.
+    const ImVec2 add = Measure(imgui,
+                               [&]
+                               {
+                                   ImGui::Spacing();
+                                   ImGui::TreeNode("Line 4");
+                                   ImGui::SameLine(ImGui::GetWindowWidth() - 35.0f);
+                                   ImGui::Button("##x", ImVec2(14, 14));
+                                   ImGui::Spacing();
+                                   ImGui::Separator();
+                                   ImGui::Button("Add New Text");
+                               });
+    click(add);
+    ASSERT_EQ(texts.mTexts.count(5), 1u);
+    ASSERT_EQ(saved().size(), 2u);
+    EXPECT_EQ(saved()[1]["Handle"], 5);
+    EXPECT_EQ(saved()[1]["Description"], "New Line");
+
+    // Line 5's delete button sits on its row; a deleted handle is never given out again.
+    const ImVec2 remove = Measure(imgui,
+                                  [&]
+                                  {
+                                      ImGui::Spacing();
+                                      ImGui::TreeNode("Line 4");
+                                      ImGui::SameLine(ImGui::GetWindowWidth() - 35.0f);
+                                      ImGui::Button("##y", ImVec2(14, 14));
+                                      ImGui::TreeNode("Line 5");
+                                      ImGui::SameLine(ImGui::GetWindowWidth() - 35.0f);
+                                      ImGui::Button("##x", ImVec2(14, 14));
+                                  });
+    click(remove);
+    EXPECT_EQ(texts.mTexts.count(5), 0u);
+    ASSERT_EQ(saved().size(), 1u);
+    EXPECT_EQ(texts.AddText(), 6);
+    texts.DeleteText(6);
+
+    // Open line 4, type into its description, and let go of the field: the file has the new text.
+    const ImVec2 node = Measure(imgui,
+                                [&]
+                                {
+                                    ImGui::Spacing();
+                                    ImGui::TreeNode("Line 4");
+                                });
+    click(node);
+    const ImVec2 field = Measure(imgui,
+                                 [&]
+                                 {
+                                     ImGui::Spacing();
+                                     ImGui::PushID(4);
+                                     ImGui::SetNextItemOpen(true);
+                                     if (ImGui::TreeNode("Line 4"))
+                                     {
+                                         char buffer[8] = {};
+                                         ImGui::InputText("", buffer, sizeof(buffer));
+                                         ImGui::TreePop();
+                                     }
+                                     ImGui::PopID();
+                                 });
+    click(field);
+    ImGui::GetIO().AddInputCharacter('!');
+    frame(field, false);
+    EXPECT_EQ(texts.mTexts[4].mDescription, "Old!");
+    EXPECT_EQ(saved()[0]["Description"], "Old") << "written when the field is let go, not per key";
+    click(ImVec2(300, 380));
+    EXPECT_EQ(saved()[0]["Description"], "Old!");
+    EXPECT_FALSE(texts.IsEdited());
+
+    // Outside the editor the window is not drawn: its button does nothing.
+    game.mbEditorMode = false;
+    const size_t count = texts.mTexts.size();
+    click(add);
+    click(add);
+    EXPECT_EQ(texts.mTexts.size(), count);
 }

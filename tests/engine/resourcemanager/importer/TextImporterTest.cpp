@@ -42,7 +42,7 @@ std::string WithBlankOutlines(std::string font)
 
 const char* const kFont = TARKEL_SOURCE_DIR "/Resources/Fonts/DejaVuSans.ttf";
 
-TEST_F(TextImporterTest, LoadsTheGlyphsOfCodesZeroTo127)
+TEST_F(TextImporterTest, LoadsTheGlyphsOfAsciiAndTheLatinLetters)
 {
     std::filesystem::create_directories(mDir.Path() / "Resources/Font");
     std::filesystem::copy_file(kFont, mDir.Path() / "Resources/Font/f.ttf");
@@ -51,10 +51,14 @@ TEST_F(TextImporterTest, LoadsTheGlyphsOfCodesZeroTo127)
     EXPECT_EQ(count, 3) << "fonts report no count";
     ASSERT_NE(handle, nullptr);
     const Font& font = *handle->Get();
-    ASSERT_EQ(font.size(), 128u);
-    EXPECT_EQ(font.begin()->first, 0);
-    EXPECT_EQ(font.rbegin()->first, 127);
-    EXPECT_EQ(mDevice.mGlyphs, 128);
+    ASSERT_EQ(font.size(), 224u) << "0 to 127 and 160 to 255";
+    EXPECT_EQ(font.begin()->first, 0u);
+    EXPECT_EQ(font.rbegin()->first, 255u);
+    EXPECT_EQ(font.count(128), 0u) << "the control codes after ASCII have nothing to draw";
+    EXPECT_EQ(mDevice.mGlyphs, 224);
+    // The letters of the Spanish and Basque lines have ink of their own.
+    for (char32_t code : {U'\u00F1', U'\u00E9', U'\u00BF', U'\u00A1', U'\u00FC'})
+        EXPECT_GT(font.at(code).mSizeX, 0.0f) << static_cast<unsigned>(code);
 
     const Glyph& a = font.at('A');
     EXPECT_GT(a.mSizeX, 30.0f);
