@@ -180,7 +180,7 @@ def final_zone():
             sorting=(0, 9400 - (y + 1050))),
         obj("Fondo", (x, y + 2900), (5400, 1300), [sprite("Boss/Fondo_Calm.png", blend_to="Boss/Fondo_Hell.png")],
             sorting=(0, 9300 - (y + 2900))),
-        obj("Techo", (x, y + 3500), (5400, 600), [sprite("Boss/Techo_Calm.png", blend_to="Boss/Techo_Hell.png")],
+        obj("Techo", (x, y + 3450), (5400, 500), [sprite("Boss/Techo_Calm.png", blend_to="Boss/Techo_Hell.png")],
             sorting=(0, -9000)),
         # Hidden until the altar fades it in.
         obj("Fire", (x, y - 250), (260, 260), [skeleton("Fire", "Burn", alpha=0.0, see_through=True)]),
@@ -189,11 +189,12 @@ def final_zone():
             [{"_type": "CameraJoint", "range": 10000.0, "scalar": 1.5, "move_speed": 0.02, "scale_speed": 0.02,
               "multiple_joints": False, "cinematic": False, "init_joint": vec(x, y + 400),
               "end_joint": vec(x, y + 400)}]),
-        # In the fight the camera follows the hero inside the arena's middle, wide enough for the boss above.
-        obj("CameraJointBoss", (x, y + 1100), (1, 1),
-            [{"_type": "CameraJoint", "range": 0.0, "scalar": 2.2, "move_speed": 0.03, "scale_speed": 0.02,
-              "multiple_joints": True, "cinematic": True, "init_joint": vec(x - 700, y + 850),
-              "end_joint": vec(x + 700, y + 1300)}]),
+        # In the fight the camera slides with the hero sideways only, high and wide enough to hold the altar
+        # below and the boss at its post above.
+        obj("CameraJointBoss", (x, y + 1250), (1, 1),
+            [{"_type": "CameraJoint", "range": 0.0, "scalar": 2.6, "move_speed": 0.03, "scale_speed": 0.02,
+              "multiple_joints": True, "cinematic": True, "init_joint": vec(x - 700, y + 1250),
+              "end_joint": vec(x + 700, y + 1250)}]),
         obj("Waves", (x, y + 500), (1, 1),
             [{"_type": "WaveManager", "mTimeBetweenWaves": 5.0, "mEnemiesPerWave": [3, 4, 4, 5, 5, 6, 6, 6],
               "mGroups": [2, 4, 6, 8],
