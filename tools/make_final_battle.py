@@ -184,11 +184,12 @@ def final_zone():
             sorting=(0, -9000)),
         # Hidden until the altar fades it in.
         obj("Fire", (x, y - 250), (260, 260), [skeleton("Fire", "Burn", alpha=0.0, see_through=True)]),
-        # Wide while the hero walks up to the altar, then the fight's frame from above the posts.
+        # While the hero walks up from the teleport's arrival the camera follows him along the way, a little
+        # wider than in the world.
         obj("CameraJointAB", (x, y + 400), (1, 1),
             [{"_type": "CameraJoint", "range": 10000.0, "scalar": 1.5, "move_speed": 0.02, "scale_speed": 0.02,
-              "multiple_joints": False, "cinematic": False, "init_joint": vec(x, y + 400),
-              "end_joint": vec(x, y + 400)}]),
+              "multiple_joints": True, "cinematic": False, "init_joint": vec(x - 500, TELEPORT_ARRIVAL[1] + 300),
+              "end_joint": vec(x + 500, y + 300)}]),
         # In the fight the camera slides with the hero sideways only, high and wide enough to hold the altar
         # below and the boss at its post above.
         obj("CameraJointBoss", (x, y + 1250), (1, 1),
@@ -202,8 +203,8 @@ def final_zone():
     ]
     # The flagstones from the teleport's arrival up to the altar's floor.
     for row in range(8):
-        for column in range(5):
-            tx, ty = x + (column - 2) * 360.0, TELEPORT_ARRIVAL[1] - 500.0 + row * 360.0
+        for column in range(9):
+            tx, ty = x + (column - 4) * 360.0, TELEPORT_ARRIVAL[1] - 500.0 + row * 360.0
             main.append(obj("FinalPath_%d_%d" % (row, column), (tx, ty), (362, 362),
                             [sprite("72 pixel/Stone_Floor_Dark.png")], sorting=(0, 9380 - ty)))
     for i, (px, py) in enumerate(WITCH_POSTS, 1):
