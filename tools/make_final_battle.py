@@ -44,19 +44,19 @@ def obj(name, position, scale, components, tag=4, space="MainArea", sorting=(0.0
             "mSortingPos": vec(*sorting), "Tag": tag, "mSceneSpace": space, "Components": components}
 
 
-def sprite(texture, alpha=1.0, blend_to=None, visible=True):
+def sprite(texture, alpha=1.0, blend_to=None, visible=True, see_through=False):
     record = {"_type": "Sprite", "FlipX": False, "FlipY": False, "mTextureName": TEX + texture,
               "mModColor": colour(1, 1, 1, alpha), "mBlendinFactor": 0.0, "mbBlendTextures": blend_to is not None,
               "mBlendingTexture": TEX + blend_to if blend_to else "", "mbEmitOutline": False,
-              "mbPartiallyVisible": False, "mbVisible": visible}
+              "mbPartiallyVisible": see_through, "mbVisible": visible}
     return record
 
 
-def skeleton(folder, animation, paused=False, visible=True, alpha=1.0):
+def skeleton(folder, animation, paused=False, visible=True, alpha=1.0, see_through=False):
     return {"_type": "SpineAnimation", "mAnimName": SPINE + folder + "/" + folder + ".anim",
             "mCurrentAnimation": animation, "mModColor": colour(1, 1, 1, alpha), "mOffset": vec(0, 0),
             "mRelSize": vec(1, 1), "mRelSpeed": 1.0, "mbEmitOutline": False, "mbFlipX": False,
-            "mbPartiallyVisible": False, "mbPause": paused, "mbRotate": True, "mbVisible": visible}
+            "mbPartiallyVisible": see_through, "mbPause": paused, "mbRotate": True, "mbVisible": visible}
 
 
 def shadow(width=0.6):
@@ -152,16 +152,16 @@ def akerbeltz():
 def archetypes():
     out = {
         "Akerbeltz": akerbeltz(),
-        "Shield": obj("Shield", (0, 0), (300, 300), [sprite("72 pixel/Shield.png", 0.8)], sorting=(0, -150)),
-        "Pentagrama": obj("Pentagrama", (0, 0), (216, 216), [sprite("72 pixel/Pentagrama.png")], sorting=(0, 200)),
-        "thunder": obj("thunder", (0, 0), (216, 108), [sprite("72 pixel/Thunder_Mark.png", 0.0),
+        "Shield": obj("Shield", (0, 0), (300, 300), [sprite("72 pixel/Shield.png", 0.55, see_through=True)], sorting=(0, -150)),
+        "Pentagrama": obj("Pentagrama", (0, 0), (216, 216), [sprite("72 pixel/Pentagrama.png", see_through=True)], sorting=(0, 200)),
+        "thunder": obj("thunder", (0, 0), (216, 108), [sprite("72 pixel/Thunder_Mark.png", 0.0, see_through=True),
                                                       {"_type": "ThunderLogic"}], sorting=(0, 100)),
-        "thundernolight": obj("thundernolight", (0, 0), (216, 108), [sprite("72 pixel/Thunder_Mark.png", 0.0),
+        "thundernolight": obj("thundernolight", (0, 0), (216, 108), [sprite("72 pixel/Thunder_Mark.png", 0.0, see_through=True),
                                                                     {"_type": "ThunderNoLightLogic"}],
                               sorting=(0, 100)),
         # The bolt hangs 850 above its mark; it strikes where it meets the ground.
         "lightning": obj("lightning", (0, 0), (170, 1750),
-                         [sprite("72 pixel/Lightning.png"), body(2), box((180, 120), (50, -850), ghost=True),
+                         [sprite("72 pixel/Lightning.png", see_through=True), body(2), box((180, 120), (50, -850), ghost=True),
                           {"_type": "LightningLogic"}], sorting=(0, -900)),
     }
     for i in (1, 2, 3):
@@ -175,29 +175,38 @@ def final_zone():
         obj("Altar", ALTAR, (430, 320), [sprite("Boss/Altar_Calm.png", blend_to="Boss/Altar_Hell.png"),
                                           {"_type": "AltarComp"}]),
         obj("AltarAnimated", ALTAR, (430, 430), [skeleton("Altar", "Activate", paused=True, visible=False)]),
-        obj("Spotlight", (x, y + 60), (900, 900), [sprite("Boss/Spotlight.png", 0.9)], sorting=(0, -300)),
-        obj("Floor", (x, y + 750), (3600, 2700), [sprite("Boss/Floor_Calm.png", blend_to="Boss/Floor_Hell.png")],
-            sorting=(0, 9400 - (y + 750))),
-        obj("Fondo", (x, y + 2500), (3600, 1200), [sprite("Boss/Fondo_Calm.png", blend_to="Boss/Fondo_Hell.png")],
-            sorting=(0, 9300 - (y + 2500))),
-        obj("Techo", (x, y + 3150), (3600, 600), [sprite("Boss/Techo_Calm.png", blend_to="Boss/Techo_Hell.png")],
+        obj("Spotlight", (x, y + 60), (900, 900), [sprite("Boss/Spotlight.png", 0.9, see_through=True)], sorting=(0, -300)),
+        obj("Floor", (x, y + 1050), (5400, 3300), [sprite("Boss/Floor_Calm.png", blend_to="Boss/Floor_Hell.png")],
+            sorting=(0, 9400 - (y + 1050))),
+        obj("Fondo", (x, y + 2900), (5400, 1300), [sprite("Boss/Fondo_Calm.png", blend_to="Boss/Fondo_Hell.png")],
+            sorting=(0, 9300 - (y + 2900))),
+        obj("Techo", (x, y + 3450), (5400, 500), [sprite("Boss/Techo_Calm.png", blend_to="Boss/Techo_Hell.png")],
             sorting=(0, -9000)),
         # Hidden until the altar fades it in.
-        obj("Fire", (x, y - 250), (260, 260), [skeleton("Fire", "Burn", alpha=0.0)]),
-        # Wide while the hero walks up to the altar, then the fight's frame from above the posts.
+        obj("Fire", (x, y - 250), (260, 260), [skeleton("Fire", "Burn", alpha=0.0, see_through=True)]),
+        # While the hero walks up from the teleport's arrival the camera follows him along the way, a little
+        # wider than in the world.
         obj("CameraJointAB", (x, y + 400), (1, 1),
             [{"_type": "CameraJoint", "range": 10000.0, "scalar": 1.5, "move_speed": 0.02, "scale_speed": 0.02,
-              "multiple_joints": False, "cinematic": False, "init_joint": vec(x, y + 400),
-              "end_joint": vec(x, y + 400)}]),
-        obj("CameraJointBoss", (x, y + 1100), (1, 1),
-            [{"_type": "CameraJoint", "range": 0.0, "scalar": 1.9, "move_speed": 0.03, "scale_speed": 0.02,
-              "multiple_joints": False, "cinematic": True, "init_joint": vec(x, y + 1100),
-              "end_joint": vec(x, y + 1100)}]),
+              "multiple_joints": True, "cinematic": False, "init_joint": vec(x - 500, TELEPORT_ARRIVAL[1] + 300),
+              "end_joint": vec(x + 500, y + 300)}]),
+        # In the fight the camera slides with the hero sideways only, high and wide enough to hold the altar
+        # below and the boss at its post above.
+        obj("CameraJointBoss", (x, y + 1250), (1, 1),
+            [{"_type": "CameraJoint", "range": 0.0, "scalar": 2.6, "move_speed": 0.03, "scale_speed": 0.02,
+              "multiple_joints": True, "cinematic": True, "init_joint": vec(x - 700, y + 1250),
+              "end_joint": vec(x + 700, y + 1250)}]),
         obj("Waves", (x, y + 500), (1, 1),
             [{"_type": "WaveManager", "mTimeBetweenWaves": 5.0, "mEnemiesPerWave": [3, 4, 4, 5, 5, 6, 6, 6],
               "mGroups": [2, 4, 6, 8],
               "mSpawnPoints": [vec(-1300, -300), vec(1300, -300), vec(-900, 900), vec(900, 900), vec(0, -900)]}]),
     ]
+    # The flagstones from the teleport's arrival up to the altar's floor.
+    for row in range(8):
+        for column in range(9):
+            tx, ty = x + (column - 4) * 360.0, TELEPORT_ARRIVAL[1] - 500.0 + row * 360.0
+            main.append(obj("FinalPath_%d_%d" % (row, column), (tx, ty), (362, 362),
+                            [sprite("72 pixel/Stone_Floor_Dark.png")], sorting=(0, 9380 - ty)))
     for i, (px, py) in enumerate(WITCH_POSTS, 1):
         main.append(obj("SorginaPost%d" % i, (px, py - 60), (260, 140), [sprite("72 pixel/Rock_Big.png")],
                         sorting=(0, 80)))
