@@ -10,6 +10,10 @@ each fragment. Cell files that no fragment fills are removed. Standard library o
 
     python3 tools/make_world.py           # write the cells
     python3 tools/make_world.py --check   # compare with the committed cells, name every stale one
+    python3 tools/make_world.py --adopt DIR
+        # first take back into the fragments every whole object as the engine wrote it in the cells under
+        # DIR (a grid folder holding MainArea/, HUD/, Background/: after an editor save, or the folder
+        # that ShippedRecordsTest writes with TARKEL_WRITE_RECORDS=DIR), matched by space, name and position
 
 A malformed fragment, or two objects sharing a name that the game looks up, writes nothing and exits 1.
 """
@@ -38,7 +42,8 @@ LOOKUP_NAMES = {
     "Altar", "Techo", "Fondo", "Floor", "Spotlight", "AltarAnimated", "Fire",
     "CameraJointAB", "CameraJointBoss", "Waves",
     "BAR_Face_100", "BAR_Face_80", "BAR_Face_50", "BAR_Face_25", "BAR_Face_5",
-    "CombatType", "FondoController", "Cursor", "ResumeBox",
+    "CombatType", "FondoController", "Cursor", "ResumeBox", "Music", "Quit", "ExitYes", "ExitNo",
+    "OutResumeBox", "OutMusic", "OutQuit", "OutExitYes", "OutExitNo", "ExitMessage", "MusicBar", "MusicCursor",
     "fader", "fadertop", "faderbot", "cover", "deathtext", "BoxText", "ConversationFace", "lightscreen",
 }
 
@@ -202,14 +207,54 @@ def write_atomic(path, text):
     os.replace(temp, path)
 
 
+def adopt(fragment_dir, grid_dir):
+    """Replaces fragment objects by the engine's own record of them; the number of objects replaced."""
+    written = {}
+    for space in SPACES:
+        for path in sorted(glob.glob(os.path.join(grid_dir, space, "*.json"))):
+            try:
+                with open(path, encoding="utf-8") as stream:
+                    cell = json.load(stream)
+            except (OSError, UnicodeDecodeError, ValueError) as error:
+                raise Refused("%s: %s" % (path, error))
+            for item in cell.get("GameObjects", []) if isinstance(cell, dict) else []:
+                position = item.get("mPosition", {})
+                written[(space, item.get("name"), position.get("x"), position.get("y"))] = item
+    replaced = 0
+    for path in sorted(glob.glob(os.path.join(fragment_dir, "*.json"))):
+        with open(path, encoding="utf-8") as stream:
+            fragment = json.load(stream)
+        changed = False
+        for space, items in fragment.items():
+            for index, item in enumerate(items):
+                if not isinstance(item, dict) or "mArchetypeName" in item:
+                    continue
+                position = item.get("mPosition", {})
+                record = written.get((space, item.get("name"), position.get("x"), position.get("y")))
+                if record is not None and record != item:
+                    items[index] = record
+                    changed = True
+                    replaced += 1
+        if changed:
+            write_atomic(path, json.dumps(fragment, indent=4, sort_keys=True, ensure_ascii=False) + "\n")
+    return replaced
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true", help="write nothing; fail naming every stale cell")
+    parser.add_argument("--adopt", metavar="DIR", help="first take the engine's records from the cells in DIR")
     parser.add_argument("--fragments", default=os.path.join(TOOLS, "world"), help=argparse.SUPPRESS)
     parser.add_argument("--resources", default=os.path.join(REPO, "Resources"), help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
 
     grid_dir = os.path.join(args.resources, "Levels", "Grids", LEVEL)
+    if args.adopt:
+        try:
+            print("make_world: %d objects adopted" % adopt(args.fragments, args.adopt))
+        except Refused as error:
+            print("make_world: %s; nothing written" % error, file=sys.stderr)
+            return 1
     try:
         cells = build_cells(args.fragments, os.path.join(args.resources, "Archetypes"))
     except Refused as error:

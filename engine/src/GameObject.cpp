@@ -254,22 +254,17 @@ void GameObject::ApplyComponents(const GameObject& source)
                 break;
             }
 
-    if (source.mComponents.size() < mComponents.size())
-    {
-        std::vector<IComp*> unmatched;
-        for (IComp* own : mComponents)
-            if (std::none_of(source.mComponents.begin(), source.mComponents.end(),
-                             [own](IComp* theirs) { return own->IsSameType(theirs); }))
-                unmatched.push_back(own);
-        for (IComp* own : unmatched)
-            RemoveComponent(own);
-    }
-    else if (source.mComponents.size() > mComponents.size())
-    {
-        for (IComp* theirs : source.mComponents)
-            if (!HasSameType(theirs))
-                AddComponent(theirs->Clone());
-    }
+    // Both ways whatever the counts: a source that swapped one type for another has as many components.
+    std::vector<IComp*> unmatched;
+    for (IComp* own : mComponents)
+        if (std::none_of(source.mComponents.begin(), source.mComponents.end(),
+                         [own](IComp* theirs) { return own->IsSameType(theirs); }))
+            unmatched.push_back(own);
+    for (IComp* own : unmatched)
+        RemoveComponent(own);
+    for (IComp* theirs : source.mComponents)
+        if (!HasSameType(theirs))
+            AddComponent(theirs->Clone());
 }
 
 void GameObject::ApplyArchetype(const GameObject& archetype)

@@ -6,10 +6,15 @@
 #include "Factory.h"
 #include "Paralax.h"
 #include "StateList.h"
+#include "akerbeltzlogic/AkerbeltzLogic.h"
+#include "akerbeltzlogic/AltarComp.h"
 #include "audio/SoundEmitter.h"
 #include "audio/SoundListener.h"
+#include "closedareas/ClosedAreas.h"
 #include "companion/CompanionStates.h"
 #include "galtxalogic/GaltzagorriLogic.h"
+#include "galtxalogic/GaltzagorriSpawner.h"
+#include "galtxalogic/WaveManager.h"
 #include "graphics/CameraComp.h"
 #include "graphics/FloorGrid.h"
 #include "graphics/GetOutlined.h"
@@ -54,6 +59,11 @@
 #include "playerlogic/PlayerAnimationChange.h"
 #include "playerlogic/PlayerInfo.h"
 #include "playerlogic/PlayerMovement.h"
+#include "sorginalogic/ABSorginaLogic.h"
+#include "sorginalogic/LightningLogic.h"
+#include "sorginalogic/SorginaLogic.h"
+#include "sorginalogic/StalactiteLogic.h"
+#include "sorginalogic/ThunderLogic.h"
 #include "statemachine/Actor.h"
 
 // The component types, in the fixed order in which they are registered (and so the order of the editor's
@@ -70,7 +80,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<GetOutlined>();    // 7
     factory.Register<PlayerMovement>(); // 8
     factory.Register<SpineAnimation>(); // 9
-    // factory.Register<GaltzagorriSpawner>(); // 10
+    factory.Register<GaltzagorriSpawner>(); // 10
     factory.Register<BackgroundCamSync>();     // 11
     factory.Register<SoundEmitter>();          // 12
     factory.Register<SoundListener>();         // 13
@@ -97,7 +107,7 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<TriggerLogic>();          // 34
     factory.Register<DestroyObjectTime>();     // 35
     factory.Register<TornadoLogic>();          // 36
-    // factory.Register<ClosedAreas>(); // 37
+    factory.Register<ClosedAreas>();       // 37
     factory.Register<Teleport>();        // 38
     factory.Register<Paralax>();         // 39
     factory.Register<ProjectileLogic>(); // 40
@@ -107,8 +117,8 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<DetectWater>();     // 44
     factory.Register<SuperHit>();        // 45
     factory.Register<DoorComponent>();   // 46
-    // factory.Register<ThunderLogic>(); // 47
-    // factory.Register<LightningLogic>(); // 48
+    factory.Register<ThunderLogic>();         // 47
+    factory.Register<LightningLogic>();       // 48
     factory.Register<DissapearOvertime>();    // 49
     factory.Register<BackgroundMusicLogic>(); // 50
     factory.Register<ChangeBackMusicLogic>(); // 51
@@ -118,14 +128,14 @@ void RegisterComponentTypes(Factory& factory)
     factory.Register<HitEffects>();           // 55
     factory.Register<SFXMusicLogic>();        // 56
     factory.Register<SFXPlayerLogic>();       // 57
-    // factory.Register<WaveManager>(); // 58
-    // factory.Register<SorginaLogic>(); // 59
-    // factory.Register<ABSorginaLogic>(); // 60
-    // factory.Register<AkerbeltzLogic>(); // 61
-    factory.Register<DustRockLogic>(); // 62
-    // factory.Register<StalactiteLogic>(); // 63
-    // factory.Register<ThunderNoLightLogic>(); // 64
-    // factory.Register<AltarComp>(); // 65
+    factory.Register<WaveManager>();    // 58
+    factory.Register<SorginaLogic>(); // 59
+    factory.Register<ABSorginaLogic>(); // 60
+    factory.Register<AkerbeltzLogic>(); // 61
+    factory.Register<DustRockLogic>();   // 62
+    factory.Register<StalactiteLogic>(); // 63
+    factory.Register<ThunderNoLightLogic>(); // 64
+    factory.Register<AltarComp>(); // 65
     factory.Register<SpriteMenuLogic>(); // 66
     factory.Register<TransitionLevel>(); // 67
     // States are created by name like components, so they join through the same hook.

@@ -135,6 +135,8 @@ void EditorFixture::Frame(int count)
         (*InputHandler::GetInstance())->Update();
         (*GameStateManager::GetInstance())->PollEvents();
         mEditor->Update();
+        if (mbDrawGui)
+            mEditor->DrawGui();
         EditorGui::RenderDrawData();
         if (SpaceList* list = (*GameClass::GetInstance())->mSpaces)
             for (Space* space : list->mSpaces)

@@ -62,4 +62,7 @@ protected:
     std::vector<std::string> ObjectRecords(const std::string& folder) const;
 
     std::unique_ptr<Editor> mEditor;
+    // Frame() also draws the editor's windows (Editor::DrawGui, as Render does), so ImGui holds the mouse
+    // where they lie.
+    bool mbDrawGui = false;
 };

@@ -108,8 +108,8 @@ protected:
         std::ofstream(mResources / "Config.txt")
             << "FAST_LOAD = 0\nEDITOR = 1\nFULL_SCREEN = 0\nVSYNC = 0\nSTARTING_LEVEL = LevelWithSpaces\n";
 
-        // Only the main area takes part in picking, and a box of our own, red (a solid tile tinted), lies first in
-        // its cell.
+        // Only the main area takes part in picking, and a box of our own, red (a solid tile tinted), lies
+        // first in its cell.
         const fs::path levelFile = mResources / "Levels" / "LevelWithSpaces.json";
         json level = ReadJson(levelFile);
         for (json& space : level["Spaces"])
@@ -222,6 +222,83 @@ protected:
         return {mWindowX + pixel[0], mWindowY + pixel[1]};
     }
     bool Grab(Screen& screen) const { return screen.Grab(mDisplay, mRoot.Path() / "screen.ppm"); }
+    // The editor started on the copy, its window found and focused.
+    std::unique_ptr<Process> Launch(const std::string& err)
+    {
+        auto editor = std::make_unique<Process>(
+            TARKEL_EXE, (mRoot.Path() / "run").string(),
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + (mRoot.Path() / "xdg").string(),
+                                     "SDL_AUDIODRIVER=dummy", "DISPLAY=" + mDisplay},
+            (mRoot.Path() / "out.txt").string(), err);
+        std::string geometry;
+        WaitFor(60.0,
+                [&]
+                {
+                    geometry = Xdo("search --name Tarkel getwindowgeometry --shell");
+                    return geometry.find("WIDTH=1600") != std::string::npos || !editor->Running();
+                });
+        if (geometry.find("X=") != std::string::npos)
+        {
+            std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &mWindowX);
+            std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &mWindowY);
+        }
+        Xdo("search --name Tarkel windowfocus --sync");
+        return editor;
+    }
+    // A press and a release of the left button at a window pixel, each seen by its own frames.
+    void Click(int x, int y) const
+    {
+        const std::array<int, 2> at = OnScreen({x, y});
+        Xdo("mousemove " + std::to_string(at[0]) + " " + std::to_string(at[1]));
+        Xdo("sleep 0.2 mousedown 1 sleep 0.2 mouseup 1 sleep 0.3");
+    }
+    // A click that opens or focuses a window, given again when a slow frame missed it; a click given
+    // after the window showed would take its focus, so each waits long enough for a loaded machine.
+    template <typename Shown> bool ClickUntil(int x, int y, Shown shown) const
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            Click(x, y);
+            if (WaitFor(15.0, shown))
+                return true;
+        }
+        return false;
+    }
+    // A text field clicked, emptied and typed into.
+    void TypeInto(int x, int y, const std::string& text) const
+    {
+        Click(x, y);
+        Chord("ctrl+a");
+        Xdo("type --delay 60 " + text);
+        Xdo("sleep 0.3");
+    }
+    // ImGui's title bar of the focused window at a window pixel.
+    bool FocusedTitleAt(int x, int y) const
+    {
+        Screen screen;
+        const std::array<int, 2> at = OnScreen({x, y});
+        const Pixel p = Grab(screen) ? screen.At(at[0], at[1]) : Pixel{};
+        return std::abs(p.r - 41) < 12 && std::abs(p.g - 74) < 12 && std::abs(p.b - 122) < 12;
+    }
+    // The first object record named name in the cell files of a level's space, or null.
+    json ObjectIn(const std::string& level, const std::string& space, const std::string& name) const
+    {
+        const fs::path folder = mResources / "Levels" / "Grids" / level / space;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            try
+            {
+                const json cell = ReadJson(it->path());
+                if (cell.contains("GameObjects"))
+                    for (const json& object : cell["GameObjects"])
+                        if (object["name"] == name)
+                            return object;
+            }
+            catch (const std::exception&)
+            {
+            }
+        return nullptr;
+    }
 
     ScratchDir mRoot;
     std::unique_ptr<Process> mServer;
@@ -321,5 +398,71 @@ TEST_F(EditorE2ETest, DragUndoSaveAndPickFromTheWindowOverTheLevel)
             EXPECT_EQ(line.find(mark), std::string::npos) << line;
     EXPECT_FALSE(fs::exists(mResources / "CurrentGame"));
     EXPECT_FALSE(fs::exists(mResources / "Levels" / ".saving"));
+}
+
+// Window pixels of the editor's fixed windows: "Game Objects" at (1210, 512), "New level" at (620, 120),
+// "New Space" at (620, 230), "Game Object" at (0, 20); rows of 19 pixels after a 19-pixel title and 8 of
+// padding, 4 apart.
+TEST_F(EditorE2ETest, ANewLevelWithASpaceAndAnObjectIsSavedAndLoadedAgain)
+{
+    std::ofstream(mResources / "Config.txt")
+        << "FAST_LOAD = 0\nEDITOR = 1\nFULL_SCREEN = 0\nVSYNC = 0\nSTARTING_LEVEL = Testing\n";
+    const std::string err = (mRoot.Path() / "err.txt").string();
+    std::unique_ptr<Process> editor = Launch(err);
+    ASSERT_TRUE(editor->Running()) << ReadWholeFile(err);
+    ASSERT_TRUE(WaitFor(60.0, [&] { return FocusedTitleAt(1400, 521); })) << "no \"Game Objects\" window";
+
+    // "New level"
+    ASSERT_TRUE(ClickUntil(1297, 548, [&] { return FocusedTitleAt(800, 129); })) << "no \"New level\" window";
+    TypeInto(700, 156, "E2ELevel");
+    // "Create" closes the window.
+    ASSERT_TRUE(ClickUntil(653, 179, [&] { return !FocusedTitleAt(800, 129); }));
+    // "Add Space"
+    ASSERT_TRUE(ClickUntil(1253, 571, [&] { return FocusedTitleAt(800, 239); })) << "no \"New Space\" window";
+    TypeInto(700, 266, "Extra");
+    // "Add" closes it.
+    ASSERT_TRUE(ClickUntil(642, 289, [&] { return !FocusedTitleAt(800, 239); }));
+
+    // The view is dragged off the title screen, so the new object stands alone at its centre.
+    const std::array<int, 2> from = OnScreen({400, 750});
+    Xdo("mousemove " + std::to_string(from[0]) + " " + std::to_string(from[1]));
+    Xdo("sleep 0.2 mousedown 2 sleep 0.1");
+    for (int step = 1; step <= 6; ++step)
+        Xdo("mousemove " + std::to_string(from[0]) + " " + std::to_string(from[1] - step * 100) +
+            " sleep 0.05");
+    Xdo("sleep 0.2 mouseup 2 sleep 0.2");
+    // "Create Game Objet": a sprite object, selected
+    ASSERT_TRUE(ClickUntil(1360, 571, [&] { return FocusedTitleAt(160, 29); }))
+        << "no \"Game Object\" window";
+    TypeInto(88, 56, "E2EThing");
+    Chord("ctrl+s");
+
+    ASSERT_TRUE(WaitFor(20.0, [&] { return !ObjectIn("E2ELevel", "Menu", "E2EThing").is_null(); }))
+        << ReadWholeFile(err);
+    const json thing = ObjectIn("E2ELevel", "Menu", "E2EThing");
+    ASSERT_TRUE(thing.contains("Components")) << thing.dump();
+    EXPECT_EQ(thing["Components"][0]["_type"], "Sprite") << thing.dump();
+    const json level = ReadJson(mResources / "Levels" / "E2ELevel.json");
+    ASSERT_EQ(level["Spaces"].size(), 2u) << level.dump();
+    EXPECT_EQ(level["Spaces"][1]["space_name_"], "Extra");
+    EXPECT_TRUE(ObjectIn("Testing", "Menu", "E2EThing").is_null())
+        << "the level it came from keeps its objects";
+    editor->Signal(SIGTERM);
+    EXPECT_EQ(editor->Wait(30.0), 0);
+
+    // Started again on the new level: the object is where the view was left, and a click picks it.
+    std::ofstream(mResources / "Config.txt")
+        << "FAST_LOAD = 0\nEDITOR = 1\nFULL_SCREEN = 0\nVSYNC = 0\nSTARTING_LEVEL = E2ELevel\n";
+    editor = Launch(err);
+    ASSERT_TRUE(editor->Running()) << ReadWholeFile(err);
+    ASSERT_TRUE(WaitFor(60.0, [&] { return FocusedTitleAt(1400, 521); })) << ReadWholeFile(err);
+    EXPECT_TRUE(ClickUntil(800, 450, [&] { return FocusedTitleAt(160, 29); }))
+        << "the object was not there to pick";
+    editor->Signal(SIGTERM);
+    EXPECT_EQ(editor->Wait(30.0), 0);
+    std::istringstream lines(ReadWholeFile(err));
+    for (std::string line; std::getline(lines, line);)
+        for (const char* mark : {"did not load", "Could not", "Refused", "json.exception", "FAILED"})
+            EXPECT_EQ(line.find(mark), std::string::npos) << line;
 }
 } // namespace

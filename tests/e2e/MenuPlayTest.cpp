@@ -160,17 +160,6 @@ protected:
         return w[1].str() + "x" + h[1].str();
     }
 
-    // The shipped world has a hero whose movement opens the pause menu.
-    static bool WorldOpensAPause()
-    {
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(TARKEL_SOURCE_DIR) /
-                                                                  "Resources/Levels/Grids/LevelWithSpaces"))
-            if (entry.is_regular_file() &&
-                ReadWholeFile(entry.path().string()).find("\"PlayerMovement\"") != std::string::npos)
-                return true;
-        return false;
-    }
-
     PrivateDisplay mDisplay;
     ScratchDir mRoot;
     std::unique_ptr<Process> mGame;
@@ -189,11 +178,7 @@ TEST_F(MenuPlayTest, StartGameReachesTheWorldAndItsPauseGivesTheMusicBack)
     EXPECT_GT(Difference(title, world, 0, 0, title.mWidth, title.mHeight), 20.0);
     EXPECT_GT(start.mCount, 0);
 
-    // Escape in the shipped world does not bring up the pause menu yet (the hero's pause request and the
-    // world's menu objects do not meet); the pause itself is covered by the unit tests.
-    constexpr bool kPauseOpensFromEscape = false;
-    if (!kPauseOpensFromEscape || !WorldOpensAPause())
-        GTEST_SKIP() << "the world's pause menu does not open from Escape yet";
+    // Escape opens the pause menu over the world; its music knob shows the volume of before the pause.
     ASSERT_TRUE(Confirm("Escape", [](const Selection& s) { return s.Shown(); })) << Err();
     const PrivateDisplay::Picture firstPause = mDisplay.Grab(mWindow);
     ASSERT_TRUE(Confirm("Escape", [](const Selection& s) { return !s.Shown(); })) << "resumes";

@@ -17,6 +17,7 @@
 #include "resourcemanager/Sound.h"
 #include "serializer/Serializer.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -136,6 +137,13 @@ TEST_F(ShippedRecordsTest, EveryLevelAndItsCellsAreWrittenBackUnchanged)
         serializer.LoadLevel(level, mList);
         ASSERT_TRUE(serializer.SaveLevel(level, mList)) << level;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << level;
+
+        // TARKEL_WRITE_RECORDS=DIR keeps the engine's own records of the world's cells, for
+        // tools/make_world.py --adopt DIR.
+        const char* keep = std::getenv("TARKEL_WRITE_RECORDS");
+        const fs::path grids = mRoot.Path() / "Resources" / "CurrentGame" / "Grids" / level;
+        if (keep != nullptr && level == "LevelWithSpaces" && fs::exists(grids))
+            fs::copy(grids, keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
         std::vector<fs::path> shipped = {entry.path()};
         if (fs::exists(kShipped / "Levels" / "Grids" / level))

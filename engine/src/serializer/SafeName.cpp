@@ -22,10 +22,10 @@ bool IsSafeName(const std::string& name)
     return true;
 }
 
-bool CheckSafeName(const std::string& name, const char* what)
+namespace
 {
-    if (IsSafeName(name))
-        return true;
+void ReportRefused(const std::string& name, const char* what)
+{
     std::cerr << "Refused " << what << " name: \"";
     // Control characters are shown as escapes, so the message itself stays one readable line.
     for (unsigned char c : name)
@@ -39,5 +39,27 @@ bool CheckSafeName(const std::string& name, const char* what)
             std::cerr << static_cast<char>(c);
     }
     std::cerr << "\"" << std::endl;
+}
+} // namespace
+
+bool CheckSafeName(const std::string& name, const char* what)
+{
+    if (IsSafeName(name))
+        return true;
+    ReportRefused(name, what);
+    return false;
+}
+
+bool IsPlainName(const std::string& name)
+{
+    return IsSafeName(name) && name != "." && name.find_first_of("/:") == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+bool CheckPlainName(const std::string& name, const char* what)
+{
+    if (IsPlainName(name))
+        return true;
+    ReportRefused(name, what);
     return false;
 }

@@ -8,3 +8,7 @@
 bool IsSafeName(const std::string& name);
 // IsSafeName, reporting a refused name on stderr as "Refused <what> name: "<name>"".
 bool CheckSafeName(const std::string& name, const char* what);
+// A name that becomes one file or folder name of its own (a level, a space, an archetype): CheckSafeName, and
+// neither "/", ":" nor "..", and not ".". A refused name is reported on stderr as CheckSafeName does.
+bool IsPlainName(const std::string& name);
+bool CheckPlainName(const std::string& name, const char* what);

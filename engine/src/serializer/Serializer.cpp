@@ -3,8 +3,8 @@
 #include "GameObject.h"
 #include "level/GameStateManager.h"
 #include "level/space/SpaceList.h"
-#include "platform/os/FileRead.h"
 #include "level/spacepartitioning/SpacePartitioning.h"
+#include "platform/os/FileRead.h"
 #include "serializer/AtomicWrite.h"
 #include "serializer/JsonRead.h"
 #include "serializer/LevelFiles.h"
@@ -149,6 +149,9 @@ bool Serializer::SaveArchetype(const std::string& name, GameObject* object)
         return false;
     nlohmann::json record = nlohmann::json::object();
     object->ToJson(record);
+    // The editor makes the first archetype of a fresh Resources tree.
+    std::error_code error;
+    std::filesystem::create_directories(kArchetypes, error);
     return WriteJsonAtomic(kArchetypes + name + ".json", record);
 }
 

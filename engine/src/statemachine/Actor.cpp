@@ -1,13 +1,11 @@
 #include "statemachine/Actor.h"
 
 #include "TypeRegistry.h"
-#include "serializer/FieldTable.h"
 #include "serializer/JsonRead.h"
 #include "statemachine/State.h"
 #include "statemachine/StateMachine.h"
 #include "statemachine/StateManager.h"
 
-#include <imgui.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -93,39 +91,6 @@ bool Actor::Equals(IComp* other)
         if (!mStateMachines[i]->SameSettings(*actor->mStateMachines[i]))
             return false;
     return true;
-}
-
-bool Actor::Edit()
-{
-    const HeaderState header = BeginEditHeader("Actor");
-    if (header != HeaderState::Open)
-        return header == HeaderState::RemoveRequested;
-    bool changed = false;
-    for (std::size_t i = 0; i < mStateMachines.size(); ++i)
-    {
-        StateMachine* machine = mStateMachines[i];
-        ImGui::PushID(static_cast<int>(i));
-        if (ImGui::TreeNode(machine->mName.c_str()))
-        {
-            for (State* state : machine->mStates)
-            {
-                ImGui::PushID(state->mName.c_str());
-                ImGui::TextUnformatted(state->mName.c_str());
-                const std::size_t first = sEditLog != nullptr ? sEditLog->mSteps.size() : 0;
-                changed |= state->Edit();
-                // One log serves the whole actor: its steps say which machine and state they belong to.
-                if (sEditLog != nullptr)
-                    for (std::size_t s = first; s < sEditLog->mSteps.size(); ++s)
-                        sEditLog->mSteps[s].mKey =
-                            std::to_string(i) + "/" + state->mName + "/" + sEditLog->mSteps[s].mKey;
-                ImGui::PopID();
-            }
-            ImGui::TreePop();
-        }
-        ImGui::PopID();
-    }
-    EndEditHeader();
-    return changed;
 }
 
 StateMachine* Actor::AddStateMachine()

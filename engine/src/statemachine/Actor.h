@@ -2,8 +2,11 @@
 
 #include "IComp.h"
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
+class State;
 class StateMachine;
 
 // The component that runs an object's state machines, in vector order, once per frame when StateManager
@@ -29,16 +32,33 @@ public:
     bool IsSameType(IComp* other) override;
     // Machines in the same order with the same names, initial states and saved state settings.
     bool Equals(IComp* other) override;
-    // A tree node per machine with each state's rows (State::Edit). Undo steps of a state's rows are
-    // keyed "<machine index>/<state name>/<row key>".
+    // The machines' inspector (ActorInspector.cpp): each machine renamed, its states added from the state
+    // list, edited (State::Edit), removed and one chosen as the initial state; machines added and removed.
+    // True when something changed. Undo steps of a state's rows are keyed
+    // "<machine index>/<state name>/<row key>".
     bool Edit() override;
 
     // A new, empty machine named "Change Name", appended and returned.
     StateMachine* AddStateMachine();
+    // The inspector's edits. Removing refuses an Actor's last machine and a machine's last state; a removed
+    // state leaves no pointer of its machine behind. Adding creates the state of that class name under the
+    // same name, and adds nothing for a name the machine holds or no class has. Each: true when it changed
+    // something.
+    bool RemoveStateMachine(std::size_t index);
+    static bool RemoveState(StateMachine& machine, State* state);
+    static bool AddStateTo(StateMachine& machine, const std::string& name);
 
     std::vector<StateMachine*> mStateMachines;
 
 private:
+    // One machine's block; true when it changed. Sets removeMachine when its "x" was pressed.
+    bool EditStateMachine(std::size_t index, bool& removeMachine);
+    // The machine's states: each one's "Remove" and its own rows.
+    bool EditStates(std::size_t index);
+    // The modal "New State Popup", drawn at the end of every Edit: a state chosen by name joins the machine
+    // whose "+" opened it.
+    bool NewStatePopup();
+
     struct Unregistered
     {
     };

@@ -29,9 +29,6 @@ using namespace MenuObjects;
 
 namespace
 {
-// The pause menu plays the music at this fraction of the game's music volume.
-constexpr float kPauseMusicDivisor = 5.0f;
-
 constexpr char kFunctionNames[] = "ExitMenu\0ExitExit\0ChangeLevel\0OnOff\0UnPause\0ResolutionControl\0"
                                   "ResolutionSet\0Controls\0Credits\0LanguageControl\0languageSet\0None\0";
 

@@ -80,6 +80,9 @@ public:
 
     // Links every box and knob to its neighbours and returns the starting box, or null.
     MenuBoxLogic* LinkBoxes();
+    // The pause menu plays the music at this fraction of the game's music volume.
+    static constexpr float kPauseMusicDivisor = 5.0f;
+
     // Shows or hides the pause menu.
     void TogglePauseMenu();
 

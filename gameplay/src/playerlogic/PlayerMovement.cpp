@@ -118,8 +118,8 @@ void PlayerMovement::OpenPauseMenu()
         return;
 
     AudioManager& audio = **AudioManager::GetInstance();
-    mMusicVolumeBeforePause = audio.mMusicVolume;
-    audio.mMusicVolume /= kPauseMusicDivisor;
+    // The menu manager keeps the game's volume for the whole pause: one place to give it back from.
+    audio.mMusicVolume /= MenuManager::kPauseMusicDivisor;
     mbPauseMenuOpen = true;
     (*GameStateManager::GetInstance())->mbMenuMode = true;
     if (Sprite* background = ControllerBackground())
@@ -153,7 +153,7 @@ void PlayerMovement::ClosePauseMenu()
 {
     if (!mbPauseMenuOpen)
         return;
-    (*AudioManager::GetInstance())->mMusicVolume = mMusicVolumeBeforePause;
+    (*MenuManager::GetInstance())->RestorePauseVolume();
     mbPauseMenuOpen = false;
 }
 

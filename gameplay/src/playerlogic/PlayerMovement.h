@@ -23,8 +23,6 @@ public:
     static constexpr float kLandLungeSpeed = 20.0f;
     static constexpr float kWaterRunSpeed = 7.5f;
     static constexpr float kWaterLungeSpeed = 15.0f;
-    // The music plays at a fifth of its volume while the pause menu is open.
-    static constexpr float kPauseMusicDivisor = 5.0f;
 
     // Finds the combat text and the controller background; faces east.
     void Initialize() override;
@@ -51,8 +49,6 @@ public:
     // "CombatType", with its text, and "FondoController", with its sprite.
     ObjectHandle mCombatType;
     ObjectHandle mFondoController;
-    // The music volume when the pause opened.
-    float mMusicVolumeBeforePause = 0.0f;
 
 private:
     void OpenPauseMenu();

@@ -95,7 +95,9 @@ TEST_F(ShippedSounds, GameWorldMusicStartsLoopingWithTheLevel)
     ASSERT_NE(music->mSound, nullptr);
     EXPECT_FALSE(music->sfx);
 
-    // A level load initialises the streamed objects, then starts the emitters.
+    // A level load initialises the streamed objects, then starts the emitters. The music's own object: the
+    // cell holds others after it.
+    ASSERT_NE(music->GetOwner(), nullptr);
     music->GetOwner()->Initialize();
     Audio().StartEmitters();
     ChannelSlot* slot = music->GetSlot();

@@ -20,9 +20,11 @@
 #include "graphics/particles/ParticleManager.h"
 #include "graphics/text/TextManager.h"
 #include "level/GameStateManager.h"
+#include "level/editor/DrawOrder.h"
 #include "level/editor/EditorGui.h"
 #include "level/editor/EditorObjects.h"
 #include "level/editor/EditorState.h"
+#include "level/editor/OnEditArchetype.h"
 #include "level/editor/OnGui.h"
 #include "level/editor/UndoRedo.h"
 #include "level/space/Space.h"
@@ -149,6 +151,8 @@ void Editor::Load()
     Grid::FloorGrid::sGizmoHandler = &GizmoFromFloorGrid;
     state.mbLevelChanged = false;
     LoadLevelObjects(CurrentLevelName);
+    RegisterWindow("Edition", new OnEditArchetype("Archetype"));
+    RegisterWindow("Graphics", new DrawOrder("Draw Order"));
     // The dialogue texts' window belongs to the text manager, which outlives the editor.
     if (TextManager* texts = *TextManager::GetInstance())
         RegisterWindow("Dialogues", texts);
@@ -206,6 +210,8 @@ void Editor::Update()
         DragSelect();
         DrawSelectionOutlines();
     }
+    DrawNewRegion();
+    ShowRegionSelector();
     for (auto& [category, windows] : state.mWindows)
         for (OnGui* window : windows)
             if (window->open)
@@ -270,6 +276,10 @@ void Editor::Free()
     state.mbRotating = state.mbScaling = state.mbMoving = false;
     state.mScaleHandle = 0;
     state.mbPanning = false;
+    state.mPendingRegion.reset();
+    state.mbRegionSelectorOpen = false;
+    state.mbHasRegionStart = false;
+    state.mbInspectorChanged = false;
 }
 
 void Editor::Unload()
@@ -458,8 +468,6 @@ bool Editor::SaveLevel(bool copyToLevels)
     }
     return true;
 }
-
-void Editor::DrawGui() {}
 
 GameObject* Editor::FindObject(int id)
 {

@@ -46,6 +46,37 @@ public:
     bool SaveLevel(bool copyToLevels);
     // The menu bar and the fixed windows; drawn between the level and ImGui's draw lists.
     void DrawGui();
+    void DrawWindowMenus();
+    void DrawResourcesWindow();
+    void DrawLevelsTab();
+    void DrawArchetypesTab();
+    void DrawGameObjectsWindow();
+    void DrawNewLevelWindow();
+    void DrawNewSpaceWindow();
+    // "New level"'s "Create": the level under edit is named name from now on (its next save writes it
+    // there). A name that is not a plain file name, or that an existing level has, is refused with a
+    // message and nothing changes.
+    bool CreateLevel(const std::string& name);
+    // "New Space"'s "Add": an empty space of that name at the end of the list; refused, with a message, for
+    // a name that is not a plain file name or that a space of the level has.
+    Space* AddSpace(const std::string& name);
+
+    // The "Game Object" window: the selected object's name, transform, tag, components, space and the
+    // components to add. A change that it counts records one undo step (a drag is one step) and cuts an
+    // archetype instance loose unless only its position changed.
+    void DrawInspector();
+    // The inspector's "Archetype": the object saved as the archetype of its name, and listed as its
+    // instance. False, with a message, for a name that is not a plain file name.
+    bool MakeArchetype(GameObject* object);
+    // An instance of the archetype at the camera, recorded as a created object.
+    GameObject* PlaceArchetype(const std::string& name);
+
+    // The region tool: Control and a left drag draw an area, which the window "Region selector" names.
+    void DrawNewRegion();
+    void ShowRegionSelector();
+    // The pending area filed under name unless the map has one of that name (then it is dropped); the
+    // window closes.
+    void FileRegion(const std::string& name);
 
     // Undo and redo: the top step of one stack is applied and the step that reverses it goes on the other.
     void Undo();

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "level/Region.h"
 #include "math/Vec2.h"
 #include "serializer/Serializer.h"
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 struct OnGui;
-struct RegionArea;
 
 // What the editor knows between frames, one instance for the run, shared by the editor's parts (the level,
 // the viewport tools, undo and redo, the windows). Nothing here points at an object beyond the frame:
@@ -62,8 +63,23 @@ struct EditorState
     std::vector<std::string> mAddComponentNames;
     // Registered tool windows by category, categories in name order.
     std::map<std::string, std::vector<OnGui*>> mWindows;
+    // The region tool: the area drawn and not yet named (owned, so one replaced or dropped is freed), the
+    // corners of the one being drawn and the naming field.
     bool mbRegionSelectorOpen = false;
-    RegionArea* mPendingRegion = nullptr;
+    std::unique_ptr<RegionArea> mPendingRegion;
+    bool mbHasRegionStart = false;
+    Vec2 mRegionStart;
+    Vec2 mRegionLast;
+    bool mbRegionNaming = false;
+    char mRegionName[200] = {};
+
+    // The windows: "Resources" and "Game Objects" open and close together; their text fields.
+    bool mbObjectWindowsOpen = true;
+    char mObjectFilter[30] = {};
+    char mNewLevelName[128] = {};
+    char mNewSpaceName[128] = {};
+    // The archetype shown in "Archetype edition".
+    std::string mChosenArchetype;
 
     // The gizmo: each flag with its value of the previous frame.
     bool mbRotating = false;
