@@ -144,12 +144,13 @@ void Checkpoint::Update()
     }
     static const int space = InputHandler::KeySlot(SDLK_SPACE);
     InputHandler& input = **InputHandler::GetInstance();
+    bool near = false;
     if (player != nullptr)
     {
         const Vec2 d = player->mPosition - mOwner->mPosition;
+        near = d.x * d.x + d.y * d.y < mRange * mRange;
         // Once per press: a held key would save every frame.
-        if (d.x * d.x + d.y * d.y < mRange * mRange &&
-            (input.IsKeyTriggered(space) || input.IsButtonTriggered(kSaveButton)))
+        if (near && (input.IsKeyTriggered(space) || input.IsButtonTriggered(kSaveButton)))
         {
             const bool wasUnlocked = mbUnlocked;
             mbUnlocked = true;
@@ -173,6 +174,9 @@ void Checkpoint::Update()
             PauseNotice(true);
         }
     }
+    // The owner's text (how to save) shows while the hero can use the checkpoint and while the notice plays.
+    if (auto* text = mOwner->GetComponent<TextComp>())
+        text->mbTextVisible = near || mbNoticeActive;
     static const int resetKey = InputHandler::KeySlot(SDLK_o);
     if (input.mKeyCurrent[resetKey])
         (*GameClass::GetInstance())->mbResetRequested = true;

@@ -7,7 +7,8 @@
 
 // A place where the hero saves the game: Space (or controller button 2) pressed within "mRange" stores the
 // level, as it was designed, into the working copy, and the owner's particles play the saved notice for
-// four seconds. Holding o asks the frame loop to reload the level.
+// four seconds. A TextComp on the owner (how to save) shows only while the hero is in range or the notice
+// plays. Holding o asks the frame loop to reload the level.
 class Checkpoint : public TComp<Checkpoint, ILogic>
 {
 public:

@@ -350,7 +350,8 @@ TEST_F(WorldObjectsTest, ACheckpointSavesTheLevelAsDesignedOncePerPress)
     GameObject* stone = Load(
         Object("Stone", "MainArea", {50, 0},
                nlohmann::json::array({Particles({"notice"}),
-                                      {{"_type", "Checkpoint"}, {"mbUnlocked", false}, {"mRange", 150.0}}})));
+                                      {{"_type", "Checkpoint"}, {"mbUnlocked", false}, {"mRange", 150.0}},
+                                      TextRecord("Press Space")})));
     // A menu box showing its run-time suffix, and an effect spawned in play.
     Load(Object("Music", "HUD", {0, 60},
                 nlohmann::json::array({TextRecord("Music"),
@@ -391,6 +392,13 @@ TEST_F(WorldObjectsTest, ACheckpointSavesTheLevelAsDesignedOncePerPress)
     PushKey(SDLK_SPACE, false);
     Frames(240);
     EXPECT_TRUE(particles->mbPause) << "the notice ends after four seconds";
+
+    // How to save shows only where the hero can.
+    auto* text = stone->GetComponent<TextComp>();
+    EXPECT_TRUE(text->mbTextVisible);
+    mHero->mPosition = {50, 150};
+    Frames(1);
+    EXPECT_FALSE(text->mbTextVisible);
 }
 
 TEST_F(WorldObjectsTest, AFailedCheckpointSaveIsReportedAndShowsNoNotice)
