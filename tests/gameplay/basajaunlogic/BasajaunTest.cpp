@@ -75,6 +75,7 @@ TEST_F(BasajaunTest, CopiedStatesKeepTheirSettings)
     EXPECT_FLOAT_EQ(clone->mTimer, 0.25f);
     EXPECT_FLOAT_EQ(clone->mAnimationLength, 0.8f);
     EXPECT_FLOAT_EQ(clone->mTalkRadius, 450.0f);
-    EXPECT_NE(BasajaunTalkState("BasajaunTalkState").Clone(), nullptr);
+    const std::unique_ptr<State> talk(BasajaunTalkState("BasajaunTalkState").Clone());
+    EXPECT_NE(talk, nullptr);
 }
 } // namespace
