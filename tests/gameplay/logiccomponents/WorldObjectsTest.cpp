@@ -8,6 +8,7 @@
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameObject.h"
+#include "ObjectHandle.h"
 #include "common/GameWorld.h"
 #include "graphics/Shadow.h"
 #include "graphics/Sprite.h"
@@ -262,7 +263,7 @@ TEST_F(WorldObjectsTest, LeavingTheRangeWithTheBoxOpenClosesItAndFreesTheHero)
 
 TEST_F(WorldObjectsTest, AKeyPickedUpOpensItsDoor)
 {
-    GameObject* key = Talker("Key1", {{"range", 300.0}}, 5);
+    const ObjectHandle key = Talker("Key1", {{"range", 300.0}}, 5)->GetHandle();
     GameObject* door = Load(Object(
         "Door", "MainArea", {-2000, 0},
         nlohmann::json::array(
@@ -274,7 +275,8 @@ TEST_F(WorldObjectsTest, AKeyPickedUpOpensItsDoor)
     EXPECT_TRUE(door->GetComponent<Sprite>()->mbVisible);
     Press();
     EXPECT_EQ(Info().Pickable_objects, std::vector<std::string>{"Key1"});
-    EXPECT_TRUE(key->mbPendingDestroy);
+    // Picked up: gone from the world (the press's frames may have deleted it already).
+    EXPECT_EQ(key.Get(), nullptr);
     Frames(1);
     // The door is far away: a plain door opens wherever the hero is.
     EXPECT_TRUE(door->GetComponent<DoorComponent>()->mbOpen);
