@@ -8,6 +8,7 @@
 // view's centre, and ImGui's demo window as a large tool window standing in for the editor's own windows.
 #include "level/editor/Editor.h"
 #include "AllocationCounter.h"
+#include "BenchWindow.h"
 #include "ComponentList.h"
 #include "Config.h"
 #include "Factory.h"
@@ -49,12 +50,7 @@ double WallSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::ThreadCpuSeconds;
 
 // A scratch copy of the shipped Resources with the run folder beside it, made current; removed at exit.
 struct Scratch
@@ -99,41 +95,17 @@ struct DemoWindow : OnGui
     void Show(bool* open) override { ImGui::ShowDemoWindow(open); }
 };
 
-struct Context
-{
-    SDL_Window* mWindow = nullptr;
-    SDL_GLContext mContext = nullptr;
-};
-
 // A hidden 1600 x 900 window with a 3.3 core context, the render manager and the main resource list loaded.
-Context* Open()
+bench::Context* Open()
 {
-    static Context context;
+    static bench::Context context;
     static bool tried = false;
     if (tried)
         return context.mContext != nullptr ? &context : nullptr;
     tried = true;
     TheScratch();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!bench::OpenWindow(context, 1600, 900, SDL_INIT_VIDEO))
         return nullptr;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    context.mWindow = SDL_CreateWindow("bench", 0, 0, 1600, 900, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (context.mWindow == nullptr)
-        return nullptr;
-    context.mContext = SDL_GL_CreateContext(context.mWindow);
-    if (context.mContext == nullptr)
-        return nullptr;
-    glewExperimental = GL_TRUE;
-    const GLenum glew = glewInit();
-    if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
-        return nullptr;
-    Window& window = *(*GameClass::GetInstance())->mWindow;
-    window.mHandle = context.mWindow;
-    window.SetSize(1600, 900);
     if (!(*RenderManager::GetInstance())->Initialize())
         return nullptr;
     RegisterComponents();
@@ -175,7 +147,7 @@ void StopEditor(Editor& editor)
 
 void BM_EditorFrameOverTheWorld(benchmark::State& state)
 {
-    Context* context = Open();
+    bench::Context* context = Open();
     if (context == nullptr)
     {
         state.SkipWithError("no GL context (run under xvfb-run)");

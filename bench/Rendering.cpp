@@ -11,6 +11,7 @@
 //   - driver_ms = frame_ms - engine_ms.
 // The engine reads no GL result in a steady frame (sizes, programs and locations it checks are its own
 // records), so both runs take the same paths.
+#include "BenchWindow.h"
 #include "GameClass.h"
 #include "GameObject.h"
 #include "Window.h"
@@ -36,48 +37,17 @@ namespace
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Context
-{
-    SDL_Window* mWindow = nullptr;
-    SDL_GLContext mContext = nullptr;
-};
-
 // A hidden window with a 3.3 core context and the render manager built from the shipped shaders.
-Context* Open()
+bench::Context* Open()
 {
-    static Context context;
+    static bench::Context context;
     static bool tried = false;
     if (tried)
         return context.mContext != nullptr ? &context : nullptr;
     tried = true;
     std::filesystem::current_path(std::filesystem::path(TARKEL_SOURCE_DIR) / "bench");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!bench::OpenWindow(context, kWidth, kHeight, SDL_INIT_VIDEO))
         return nullptr;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    context.mWindow = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (context.mWindow == nullptr)
-        return nullptr;
-    context.mContext = SDL_GL_CreateContext(context.mWindow);
-    if (context.mContext == nullptr)
-        return nullptr;
-    glewExperimental = GL_TRUE;
-    const GLenum glew = glewInit();
-    if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
-        return nullptr;
-    Window& window = *(*GameClass::GetInstance())->mWindow;
-    window.mHandle = context.mWindow;
-    window.SetSize(kWidth, kHeight);
     RenderProperties::Get().mMaxHeight = 1000;
     if (!(*RenderManager::GetInstance())->Initialize())
         return nullptr;
@@ -152,7 +122,7 @@ private:
 
 void BM_SpriteFrame(benchmark::State& state)
 {
-    Context* context = Open();
+    bench::Context* context = Open();
     if (context == nullptr)
     {
         state.SkipWithError("no GL context (run under xvfb-run)");
@@ -164,28 +134,7 @@ void BM_SpriteFrame(benchmark::State& state)
         level.Frame();
     glFinish();
 
-    double frame = 0.0;
-    double engine = 0.0;
-    for (auto _ : state)
-    {
-        double start = ThreadCpuSeconds();
-        level.Frame();
-        frame += ThreadCpuSeconds() - start;
-        state.PauseTiming();
-        glFinish();
-        SDL_GL_MakeCurrent(context->mWindow, nullptr);
-        state.ResumeTiming();
-        start = ThreadCpuSeconds();
-        level.Frame();
-        engine += ThreadCpuSeconds() - start;
-        state.PauseTiming();
-        SDL_GL_MakeCurrent(context->mWindow, context->mContext);
-        state.ResumeTiming();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["frame_ms"] = frame / n * 1e3;
-    state.counters["engine_ms"] = engine / n * 1e3;
-    state.counters["driver_ms"] = (frame - engine) / n * 1e3;
+    bench::TimeFrames(state, *context, [&level] { level.Frame(); });
 }
 BENCHMARK(BM_SpriteFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,52 +1,14 @@
 // The real executable on a copy of the shipped world, on an X server of its own: the hero walks west to
 // "MariChat", Space opens her dialogue box with its text, each press shows her next line, and the press after
 // the last one closes the box.
-#include "common/Process.h"
-#include "common/ScratchDir.h"
+#include "common/GameOnScratch.h"
 
-#include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <stb_image.h>
+#include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace
 {
-struct Picture
-{
-    int mWidth = 0;
-    int mHeight = 0;
-    std::vector<int> mGrey;
-
-    int At(int x, int y) const { return mGrey[static_cast<size_t>(y) * mWidth + x]; }
-    // Mean grey of a rectangle given in fractions of the picture.
-    int Mean(float x0, float y0, float x1, float y1) const
-    {
-        long sum = 0;
-        long count = 0;
-        for (int y = static_cast<int>(y0 * mHeight); y < static_cast<int>(y1 * mHeight); ++y)
-            for (int x = static_cast<int>(x0 * mWidth); x < static_cast<int>(x1 * mWidth); ++x, ++count)
-                sum += At(x, y);
-        return count > 0 ? static_cast<int>(sum / count) : 0;
-    }
-};
-
-Picture Load(const std::string& path)
-{
-    Picture picture;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &picture.mWidth, &picture.mHeight, &channels, 3);
-    if (pixels == nullptr)
-        return Picture();
-    picture.mGrey.resize(static_cast<size_t>(picture.mWidth) * picture.mHeight);
-    for (size_t i = 0; i < picture.mGrey.size(); ++i)
-        picture.mGrey[i] = (pixels[3 * i] * 3 + pixels[3 * i + 1] * 6 + pixels[3 * i + 2]) / 10;
-    stbi_image_free(pixels);
-    return picture;
-}
+using Picture = GreyPicture;
 
 // The dialogue box fills the lower middle of the view: its pale paper stands out from the grass.
 bool BoxShows(const Picture& picture)
@@ -82,60 +44,9 @@ size_t Differ(const std::vector<bool>& a, const std::vector<bool>& b)
     return n;
 }
 
-class DialogueTest : public ::testing::Test
+class DialogueTest : public GameOnScratchTest
 {
 protected:
-    void SetUp() override
-    {
-        const fs::path root = mRoot.Path();
-        fs::copy(fs::path(TARKEL_SOURCE_DIR) / "Resources", root / "Resources", fs::copy_options::recursive);
-        fs::remove_all(root / "Resources" / "CurrentGame");
-        std::ofstream(root / "Resources" / "Config.txt")
-            << "FAST_LOAD = 0\nEDITOR = 0\nFULL_SCREEN = 0\nVSYNC = 0\nSTARTING_LEVEL = LevelWithSpaces\n";
-        fs::create_directories(root / "run");
-        fs::create_directories(root / "xdg");
-        fs::permissions(root / "xdg", fs::perms::owner_all);
-        const std::string server = mRoot.WriteText("xvfb.sh", "#!/bin/sh\nexec Xvfb -displayfd 1 -screen 0 "
-                                                              "1920x1080x24 -nolisten tcp\n");
-        fs::permissions(server, fs::perms::owner_all);
-        mServer = std::make_unique<Process>(server, root.string(), std::vector<std::string>{},
-                                            (root / "display.txt").string(), (root / "xvfb.err").string());
-        ASSERT_TRUE(WaitFor(30.0, [&] { return !ReadWholeFile((root / "display.txt").string()).empty(); }))
-            << ReadWholeFile((root / "xvfb.err").string());
-        std::string number = ReadWholeFile((root / "display.txt").string());
-        number.erase(number.find_last_not_of("\n ") + 1);
-        mDisplay = ":" + number;
-    }
-
-    void TearDown() override
-    {
-        if (mGame)
-        {
-            mGame->Signal(SIGTERM);
-            mGame->Wait(30.0);
-        }
-        mGame.reset();
-        if (mServer)
-            mServer->Signal(SIGTERM);
-    }
-
-    std::string X(const std::string& command) const
-    {
-        return RunCommand("DISPLAY=" + mDisplay + " " + command);
-    }
-    Picture Shot(const std::string& name) const
-    {
-        const std::string path = (mRoot.Path() / (name + ".png")).string();
-        X("import -window " + mWindow + " " + path + " 2>/dev/null");
-        return Load(path);
-    }
-    // A key held as a player would tap or hold it.
-    void Hold(const char* key, double seconds) const
-    {
-        X(std::string("xdotool keydown ") + key);
-        WaitFor(seconds, [] { return false; });
-        X(std::string("xdotool keyup ") + key);
-    }
     // Space, then the picture once the frame after it is drawn.
     Picture Talk(const std::string& name) const
     {
@@ -143,28 +54,11 @@ protected:
         WaitFor(0.5, [] { return false; });
         return Shot(name);
     }
-
-    ScratchDir mRoot;
-    std::unique_ptr<Process> mServer;
-    std::unique_ptr<Process> mGame;
-    std::string mDisplay;
-    std::string mWindow;
 };
 
 TEST_F(DialogueTest, WalkingToMariAndPressingSpaceShowsHerLinesInTheBox)
 {
-    const fs::path root = mRoot.Path();
-    const std::string err = (root / "err.txt").string();
-    mGame = std::make_unique<Process>(TARKEL_EXE, (root / "run").string(),
-                                      std::vector<std::string>{"DISPLAY=" + mDisplay,
-                                                               "XDG_RUNTIME_DIR=" + (root / "xdg").string(),
-                                                               "SDL_AUDIODRIVER=dummy"},
-                                      (root / "out.txt").string(), err);
-    const fs::path level = root / "Resources" / "CurrentGame" / "LevelWithSpaces.json";
-    ASSERT_TRUE(WaitFor(90.0, [&] { return fs::exists(level) || !mGame->Running(); })) << ReadWholeFile(err);
-    ASSERT_TRUE(WaitFor(30.0, [&] { return !(mWindow = X("xdotool search --name Tarkel")).empty(); }));
-    mWindow.erase(mWindow.find_first_of("\n "));
-    X("xdotool windowfocus --sync " + mWindow);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     // The world is up once the grass shows where the loading screen was black.
     Picture picture;
     ASSERT_TRUE(WaitFor(120.0,
@@ -174,7 +68,7 @@ TEST_F(DialogueTest, WalkingToMariAndPressingSpaceShowsHerLinesInTheBox)
                             return (picture.mWidth > 0 && picture.Mean(0.0f, 0.7f, 1.0f, 0.72f) > 20) ||
                                    !mGame->Running();
                         }));
-    ASSERT_TRUE(mGame->Running()) << ReadWholeFile(err);
+    ASSERT_TRUE(mGame->Running()) << GameErrors();
     EXPECT_FALSE(BoxShows(picture));
 
     // Mari stands west of the start. Each short walk moves the hero less than her range is wide, however fast
@@ -203,8 +97,6 @@ TEST_F(DialogueTest, WalkingToMariAndPressingSpaceShowsHerLinesInTheBox)
     picture = Talk("closed");
     EXPECT_FALSE(BoxShows(picture)) << "the press after the last line closes the box";
 
-    mGame->Signal(SIGTERM);
-    EXPECT_EQ(mGame->Wait(30.0), 0) << ReadWholeFile(err);
-    mGame.reset();
+    StopGame();
 }
 } // namespace
