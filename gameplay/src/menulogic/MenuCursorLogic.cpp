@@ -8,6 +8,7 @@
 #include "menulogic/MenuBoxLogic.h"
 #include "menulogic/MenuManager.h"
 #include "menulogic/MenuObjects.h"
+#include "playerlogic/PlayerControls.h"
 #include "resourcemanager/ActualResourceManager.h"
 
 #include <SDL_keycode.h>
@@ -16,13 +17,13 @@
 
 namespace
 {
-constexpr int kButtonA = 0;
-constexpr int kButtonB = 1;
-constexpr int kButtonStart = 6;
-constexpr int kPadUp = 11;
-constexpr int kPadDown = 12;
-constexpr int kPadLeft = 13;
-constexpr int kPadRight = 14;
+using controls::kButtonA;
+using controls::kButtonB;
+using controls::kButtonStart;
+using controls::kPadDown;
+using controls::kPadLeft;
+using controls::kPadRight;
+using controls::kPadUp;
 constexpr float kTilt = 0.99f;
 constexpr float kKnobStep = 12.0f;
 constexpr const char* kMoveSound = "SFXEmitterMenu1";

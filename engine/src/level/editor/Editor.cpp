@@ -48,7 +48,7 @@ constexpr int kSlotEscape = 27;
 constexpr int kSlotDelete = 127;
 constexpr int kSlotF1 = 58;
 constexpr int kSlotF4 = 61;
-constexpr int kControllerStart = 6;
+constexpr int kControllerStart = SDL_CONTROLLER_BUTTON_START;
 constexpr float kAutosaveSeconds = 100.0f;
 
 // The editor whose gizmo the tile floor hands a click outside its grid.
