@@ -14,6 +14,9 @@
 //                  uniform uploads (uniforms also on their own)
 //   queries        uniform-location lookups and state reads
 //   passes         full-window passes: clears of the whole window and full-window screen quads
+//   windows_written the pixels all draws wrote (samples that passed their tests) in window areas, from one
+//                  frame traced before the timed ones; WORLD_FRAME_TRACE=1 lists each draw of it (target,
+//                  program, texture, blend, depth and stencil tests, pixels) on the error stream
 // and the CPU time per frame of all the process's threads (world_cpu_ms, limit_cpu_ms; the rasteriser's
 // threads spin part of it away waiting) and of the main thread in the world frame (main_cpu_ms: the engine,
 // the driver's binning and the copy of the swap).
@@ -103,6 +106,76 @@ template <typename T> T Real(const char* name)
     return reinterpret_cast<T>(dlsym(RTLD_NEXT, name));
 }
 
+// The traced frame: each draw's target, program, texture, blend and depth state and the pixels it wrote
+// (samples that passed its tests), so the fill of every pass can be read off.
+struct Traced
+{
+    GLint mFramebuffer, mProgram, mTexture, mBlend, mDepth, mStencil;
+    GLuint mQuery;
+};
+bool gTracing = false;
+std::vector<Traced> gTrace;
+
+GLint Get(GLenum what)
+{
+    static auto real = Real<void (*)(GLenum, GLint*)>("glGetIntegerv");
+    GLint value = 0;
+    real(what, &value);
+    return value;
+}
+
+GLboolean On(GLenum cap)
+{
+    static auto real = Real<GLboolean (*)(GLenum)>("glIsEnabled");
+    return real(cap);
+}
+
+void TraceBegin(Kind kind)
+{
+    if (!gTracing || kind != Kind::Draw)
+        return;
+    Traced t{Get(GL_DRAW_FRAMEBUFFER_BINDING),
+             Get(GL_CURRENT_PROGRAM),
+             Get(GL_TEXTURE_BINDING_2D),
+             On(GL_BLEND),
+             On(GL_DEPTH_TEST),
+             On(GL_STENCIL_TEST),
+             0};
+    glGenQueries(1, &t.mQuery);
+    glBeginQuery(GL_SAMPLES_PASSED, t.mQuery);
+    gTrace.push_back(t);
+}
+
+void TraceEnd(Kind kind)
+{
+    if (gTracing && kind == Kind::Draw)
+        glEndQuery(GL_SAMPLES_PASSED);
+}
+
+// The pixels the traced draws wrote; with print, each draw's line on the error stream.
+double SumTrace(bool print)
+{
+    double total = 0.0;
+    if (print)
+        std::fprintf(stderr, "  fbo prog  tex blend depth stencil    pixels  windows\n");
+    for (Traced& t : gTrace)
+    {
+        GLuint passed = 0;
+        glGetQueryObjectuiv(t.mQuery, GL_QUERY_RESULT, &passed);
+        glDeleteQueries(1, &t.mQuery);
+        total += passed;
+        if (print)
+            std::fprintf(stderr, "%5d %4d %4d %5d %5d %7d %9u %8.3f\n", t.mFramebuffer, t.mProgram,
+                         t.mTexture, t.mBlend, t.mDepth, t.mStencil, passed,
+                         static_cast<double>(passed) / (kWidth * kHeight));
+    }
+    if (print)
+        std::fprintf(stderr, "pixels written %.0f = %.3f windows in %zu draws\n", total,
+                     total / (kWidth * kHeight), gTrace.size());
+    gTrace.clear();
+    return total;
+}
+
 void OnClear()
 {
     if (!gScissorOn || CoversWindow(gScissor))
@@ -133,7 +206,9 @@ void Record(GLint box[4], GLint x, GLint y, GLsizei w, GLsizei h)
         static const Entry real = Real<Entry>(#name);                                                        \
         before;                                                                                              \
         Count(kind);                                                                                         \
+        TraceBegin(kind);                                                                                    \
         real args;                                                                                           \
+        TraceEnd(kind);                                                                                      \
     }
 
 // clang-format off
@@ -173,7 +248,14 @@ template <typename R, typename... A, R (**Slot)(A...), Kind K> struct Hook<Slot,
     static R Call(A... args)
     {
         Count(K);
-        return sReal(args...);
+        if constexpr (K == Kind::Draw)
+        {
+            TraceBegin(K);
+            sReal(args...);
+            TraceEnd(K);
+        }
+        else
+            return sReal(args...);
     }
     static void Install()
     {
@@ -306,6 +388,13 @@ void BM_WorldFrame(benchmark::State& state)
         SDL_GL_SwapWindow(context->mWindow);
     }
     glFinish();
+    // One frame traced: where the pixels go.
+    gTracing = true;
+    context->mWorld.Frame(kDt);
+    gTracing = false;
+    const double written = SumTrace(std::getenv("WORLD_FRAME_TRACE") != nullptr);
+    SDL_GL_SwapWindow(context->mWindow);
+    glFinish();
     // The limit's quad shows a window-sized picture of its own, so nothing of the world's targets is shared.
     FrameBuffer source;
     source.Bind(kWidth, kHeight);
@@ -367,6 +456,7 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["uniforms"] = static_cast<double>(perWorld.mUniforms);
     state.counters["queries"] = static_cast<double>(perWorld.mQueries);
     state.counters["passes"] = static_cast<double>(perWorld.mPasses);
+    state.counters["windows_written"] = written / (kWidth * kHeight);
     state.counters["limit_passes"] = static_cast<double>(perLimit.mPasses);
 }
 BENCHMARK(BM_WorldFrame)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);
