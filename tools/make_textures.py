@@ -304,6 +304,29 @@ def props():
         c.ellipse([x - 6, 66 - h - 6, x - 2, 66 - h - 2], P["white"])
     out("72 pixel/Mushrooms.png", c.final(), "mushrooms")
 
+    # The village's campfire: a ring of stones round crossed logs and glowing embers; the flames are particles.
+    c = Canvas(2 * T, 2 * T)
+    m = T
+    c.ellipse([m - 58, m - 30, m + 58, m + 42], P["ink"], alpha=70)
+    c.ellipse([m - 40, m - 16, m + 40, m + 30], P["ember"], radial=(m, m + 8, 40, P["fire"]))
+    for a0, length in ((-24, 80), (24, 80), (0, 64)):
+        a = math.radians(a0)
+        dx, dy = length / 2 * math.cos(a), length / 2 * math.sin(a) * 0.55
+        c.line([(m - dx, m + 8 - dy), (m + dx, m + 8 + dy)], P["ink"], width=16)
+        c.line([(m - dx, m + 8 - dy), (m + dx, m + 8 + dy)], P["wood"], width=12)
+        c.line([(m - dx, m + 5 - dy), (m + dx, m + 5 + dy)], P["wood_light"], width=3, alpha=200)
+        for end in (-1, 1):
+            ex, ey = m + end * dx, m + 8 + end * dy
+            c.ellipse([ex - 6, ey - 6, ex + 6, ey + 6], P["wood_light"], outline=INK, width=1.5)
+    c.ellipse([m - 18, m - 2, m + 18, m + 18], P["fire_light"], alpha=150)
+    for i in range(13):
+        a = math.radians(i * 360 / 13 + 8)
+        x, y = m + 56 * math.cos(a), m + 8 + 36 * math.sin(a)
+        r = 7 + (i * 5) % 3
+        c.ellipse([x - r, y - r * 0.8, x + r, y + r * 0.8], P["stone"], outline=INK, width=1.5,
+                  top=P["stone_light"], bottom=P["stone_dark"])
+    out("72 pixel/Campfire.png", c.final(), "campfire: stones, logs and embers under the fire's particles")
+
     # Village buildings and signs.
     c = Canvas(4 * T, 4 * T)
     c.rect([24, 120, 264, 276], (214, 200, 170), outline=INK, width=2.5, top=(230, 218, 190), bottom=(186, 170, 140))
@@ -415,8 +438,23 @@ def magic():
         c.rrect([x - 10, y - 10, x + 10, y + 10], P["stone"], radius=3, outline=INK, width=1.5)
         c.ellipse([x - 4, y - 4, x + 4, y + 4], P["magic_blue"])
     out("72 pixel/Teleport.png", c.final(), "teleport to the final battle, open")
-    g = c.final().convert("LA").convert("RGBA")
-    out("72 pixel/Teleport_Closed.png", g, "teleport, closed (grey)")
+
+    # Shut: the same ring round a dull slate seal, its lamps dark, so the open swirl reads as a change.
+    c = Canvas(4 * T, 4 * T)
+    c.ellipse([8, 40, 280, 280], P["stone_dark"], outline=INK, width=3)
+    c.ellipse([30, 62, 258, 258], P["slate"], radial=(m, 160, 114, P["stone_dark"]))
+    for a0 in (45, 135):
+        a = math.radians(a0)
+        dx, dy = 104 * math.cos(a), 98 * math.sin(a)
+        c.line([(m - dx, 160 - dy), (m + dx, 160 + dy)], P["night"], width=6, alpha=150)
+    c.ellipse([m - 34, 128, m + 34, 192], P["stone"], outline=INK, width=2.5)
+    c.ellipse([m - 16, 145, m + 16, 175], P["stone_dark"], outline=INK, width=1.5)
+    for i in range(8):
+        a = math.radians(i * 45)
+        x, y = m + 126 * math.cos(a), 160 + 112 * math.sin(a)
+        c.rrect([x - 10, y - 10, x + 10, y + 10], P["stone"], radius=3, outline=INK, width=1.5)
+        c.ellipse([x - 4, y - 4, x + 4, y + 4], P["night"])
+    out("72 pixel/Teleport_Closed.png", c.final(), "teleport, shut: a slate seal, its lamps dark")
 
     c = Canvas(3 * T, 3 * T)
     m = 1.5 * T
