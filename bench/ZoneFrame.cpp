@@ -15,6 +15,7 @@
 #include "graphics/CameraComp.h"
 #include "level/spacepartitioning/SpacePartitioning.h"
 #include "logiccomponents/Health.h"
+#include "platform/os/Assert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,11 +165,20 @@ private:
     int mReached = 0;
 };
 
+// A failed check is printed (by the engine) and counted, and the run goes on: no box waits for a click.
+int gAssertions = 0;
+AssertAnswer CountAssertion(const char*)
+{
+    ++gAssertions;
+    return AssertAnswer::Ignore;
+}
+
 ZoneWorld* World()
 {
     static ZoneWorld* world = nullptr;
     if (world == nullptr)
     {
+        SetAssertDialogHandler(&CountAssertion);
         std::srand(23);
         world = new ZoneWorld();
         for (int i = 0; i < kZones[0].mWarmFrames; ++i)
@@ -236,5 +246,7 @@ int main(int argc, char** argv)
                     kZones[zone].mName, f.mEngineMs, f.mEngineMs < 1.0 ? "under" : "OVER", f.mFrameMs,
                     f.mObjects, f.mAllocations, f.mCellsInFlight);
     }
+    if (gAssertions > 0)
+        std::printf("%d failed checks (see above)\n", gAssertions);
     return 0;
 }
