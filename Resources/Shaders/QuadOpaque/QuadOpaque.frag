@@ -1,18 +1,16 @@
 #version 330 core
-// The quad program for sprites whose every texel and tint is fully opaque, drawn with blending off: the
-// same colour as the quad program gives them, without its test for transparent texels, which software
-// rasterisers pay for on every fragment.
-// Uniforms: sampler2D ourTexture (unit 0), vec4 modColor.
+// The quad program for sprites with a fully opaque texture and a white tint, drawn with blending off: the
+// texel is the colour the quad program would give them, without its tint and its test for transparent
+// texels, which software rasterisers pay for on every fragment.
+// Uniforms: sampler2D ourTexture (unit 0).
 
 in vec2 vUV;
-in vec4 vColor;
 
 uniform sampler2D ourTexture;
-uniform vec4 modColor;
 
 out vec4 FragColor;
 
 void main()
 {
-    FragColor = texture(ourTexture, vUV) * vColor * modColor;
+    FragColor = texture(ourTexture, vUV);
 }

@@ -160,7 +160,8 @@ public:
     ShaderProgram* mQuadProgram = nullptr;
     ShaderProgram* mScreenQuadProgram = nullptr;
     ShaderProgram* mTextProgram = nullptr;
-    // The quad program without the test for transparent texels, for opaque sprites drawn without blending.
+    // The quad program without tint and without the test for transparent texels, for opaque sprites with a
+    // white tint, drawn without blending.
     ShaderProgram* mOpaqueQuadProgram = nullptr;
     std::vector<DebugLine> mDebugLines;
     unsigned mDebugLineCount = 0;

@@ -31,14 +31,15 @@ constexpr Corner kCorners[4] = {{-0.5f, 0.5f, 0.0f, 1.0f},
                                 {0.5f, -0.5f, 1.0f, 0.0f},
                                 {0.5f, 0.5f, 1.0f, 1.0f}};
 
-// Blending an opaque texel over anything in the normal mode gives the texel itself, and the quad program
-// discards no fragment of it: drawn without either, the sprite looks the same.
-bool Opaque(const Sprite& sprite)
+// Blending an opaque texel over anything in the normal mode gives the texel itself, the quad program
+// discards no fragment of it, and a white tint leaves it as it is: drawn without any of them, the sprite
+// looks the same.
+bool Opaque(const Sprite& sprite, const Color& tint)
 {
     const RenderManager& render = **RenderManager::GetInstance();
     const Texture* texture = sprite.mTexture != nullptr ? sprite.mTexture->mPayload : nullptr;
-    return texture != nullptr && texture->mbOpaque && sprite.mModColor.a >= 1.0f &&
-           sprite.mProgram == render.mQuadProgram && render.mOpaqueQuadProgram != nullptr &&
+    return texture != nullptr && texture->mbOpaque && tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f &&
+           tint.a == 1.0f && sprite.mProgram == render.mQuadProgram && render.mOpaqueQuadProgram != nullptr &&
            render.mOpaqueQuadProgram->IsValid() && render.mBlendEquation == GL_FUNC_ADD &&
            render.mBlendSrc == GL_SRC_ALPHA && render.mBlendDst == GL_ONE_MINUS_SRC_ALPHA;
 }
@@ -78,7 +79,7 @@ void SpriteBatch::Add(Sprite& sprite)
     }
 
     const unsigned texture = GLTextureOf(sprite.mTexture);
-    const bool opaque = Opaque(sprite);
+    const bool opaque = Opaque(sprite, tint);
     Group* into = nullptr;
     for (unsigned g = mGroupCount; g-- > 0;)
     {
