@@ -88,12 +88,12 @@ bool RenderManager::Initialize()
     mLineModel.Upload();
     mDebugLines.reserve(kMaxDebugLines);
 
-    ShaderProgram** programs[] = {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram,
-                                  &mOutlineProgram};
-    const char* folders[] = {"..//Resources//Shaders//Quad//", "..//Resources//Shaders//Line//",
+    ShaderProgram** programs[] = {&mQuadProgram, &mLineProgram,    &mScreenQuadProgram,
+                                  &mTextProgram, &mOutlineProgram, &mOpaqueQuadProgram};
+    const char* folders[] = {"..//Resources//Shaders//Quad//",       "..//Resources//Shaders//Line//",
                              "..//Resources//Shaders//ScreenQuad//", "..//Resources//Shaders//Text//",
-                             "..//Resources//Shaders//Outline//"};
-    for (int i = 0; i < 5; ++i)
+                             "..//Resources//Shaders//Outline//",    "..//Resources//Shaders//QuadOpaque//"};
+    for (int i = 0; i < 6; ++i)
         if (!CreateShaderProgram(programs[i], folders[i]))
             return false;
 
@@ -141,8 +141,8 @@ void RenderManager::DeletePrograms()
         glDeleteSamplers(1, &mTexelSampler);
         mTexelSampler = 0;
     }
-    for (ShaderProgram** program :
-         {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram, &mOutlineProgram})
+    for (ShaderProgram** program : {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram,
+                                    &mOutlineProgram, &mOpaqueQuadProgram})
     {
         if (*program == nullptr)
             continue;

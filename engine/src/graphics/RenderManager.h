@@ -55,7 +55,7 @@ public:
     // Refills the visible sets from the cells around each space's camera.
     void Update() override;
     void UpdateRenderables();
-    // Deletes the five programs and the sampler (context still current).
+    // Deletes the six programs and the sampler (context still current).
     void DeletePrograms();
 
     // Registration: components remember the space they registered under and leave by it.
@@ -160,6 +160,9 @@ public:
     ShaderProgram* mQuadProgram = nullptr;
     ShaderProgram* mScreenQuadProgram = nullptr;
     ShaderProgram* mTextProgram = nullptr;
+    // The quad program without tint and without the test for transparent texels, for opaque sprites with a
+    // white tint, drawn without blending.
+    ShaderProgram* mOpaqueQuadProgram = nullptr;
     std::vector<DebugLine> mDebugLines;
     unsigned mDebugLineCount = 0;
     Model mLineModel;
