@@ -505,6 +505,20 @@ int ColliderGrid::Query(float x, float y, float hx, float hy, int after, int sel
 void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vector<BoxCollider*>& dynamic,
                        std::vector<BoxCollider*>& statics)
 {
+    // The loop writes to buffers with room for every collider, which only grow, then the lists take them
+    // whole.
+    size_t total = 0;
+    for (const std::vector<IComp*>* cell : cells)
+        total += cell->size();
+    if (mSplitDynamic.size() < total)
+    {
+        mSplitDynamic.resize(total);
+        mSplitStatic.resize(total);
+    }
+    BoxCollider** dynamicOut = mSplitDynamic.data();
+    BoxCollider** staticOut = mSplitStatic.data();
+    size_t dynamicCount = 0;
+    size_t staticCount = 0;
     // Compared with the last build while at hand; once one differs the rest need no comparing.
     bool same = mStatic.HasSources() && statics.empty();
     const ColliderGrid::Source* sources = mStatic.Sources();
@@ -515,32 +529,30 @@ void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vect
         const size_t count = cell->size();
         for (size_t k = 0; k < count; ++k)
         {
-            // The colliders and their objects are scattered: ask for them a few steps ahead.
-            if (k + 8 < count)
+            // The colliders and their objects are scattered: ask for them a few steps ahead. The owner,
+            // size, offset, shape and list kind span two lines.
+            const auto* ahead = static_cast<const BoxCollider*>(components[std::min(k + 8, count - 1)]);
+            __builtin_prefetch(&ahead->mCollSize);
+            __builtin_prefetch(&ahead->mListKind);
+            if (const GameObject* owner = components[std::min(k + 4, count - 1)]->mOwner)
             {
-                // The owner, size, offset, shape and list kind span two lines.
-                const auto* ahead = static_cast<const BoxCollider*>(components[k + 8]);
-                __builtin_prefetch(&ahead->mCollSize);
-                __builtin_prefetch(&ahead->mListKind);
-            }
-            if (k + 4 < count && components[k + 4]->mOwner != nullptr)
-            {
-                const GameObject* owner = components[k + 4]->mOwner;
                 __builtin_prefetch(&owner->mPosition);
                 __builtin_prefetch(&owner->mRotation);
             }
             auto* collider = static_cast<BoxCollider*>(components[k]);
             if (collider->mListKind == 1)
             {
-                const size_t index = statics.size();
-                same = same && index < sourceCount && ColliderGrid::Unchanged(*collider, sources[index]);
-                statics.push_back(collider);
+                same = same && staticCount < sourceCount &&
+                       ColliderGrid::Unchanged(*collider, sources[staticCount]);
+                staticOut[staticCount++] = collider;
             }
             else
-                dynamic.push_back(collider);
+                dynamicOut[dynamicCount++] = collider;
         }
     }
-    mbStaticsUnchanged = same && statics.size() == sourceCount;
+    mbStaticsUnchanged = same && staticCount == sourceCount;
+    dynamic.insert(dynamic.end(), dynamicOut, dynamicOut + dynamicCount);
+    statics.insert(statics.end(), staticOut, staticOut + staticCount);
 }
 
 void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics,

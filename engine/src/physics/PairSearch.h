@@ -230,6 +230,8 @@ private:
     std::vector<int> mMovableStatics;
     std::vector<unsigned char> mbMovableStatic;
     std::vector<int> mBuffer;
+    // Split's output before the lists take it.
+    std::vector<BoxCollider*> mSplitDynamic, mSplitStatic;
     bool mbStaticsUnchanged = false;
 
     // Per dynamic collider, by list index: its static candidates of the last search from the start of its
