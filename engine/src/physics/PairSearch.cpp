@@ -519,8 +519,10 @@ void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vect
     BoxCollider** staticOut = mSplitStatic.data();
     size_t dynamicCount = 0;
     size_t staticCount = 0;
+    const bool listIsBuilt = mbListIsBuilt && &statics == mStaticList;
+    mbListIsBuilt = false;
     // Compared with the last build while at hand; once one differs the rest need no comparing.
-    bool same = mStatic.HasSources() && statics.empty();
+    bool same = mStatic.HasSources();
     const ColliderGrid::Source* sources = mStatic.Sources();
     const size_t sourceCount = mStatic.SourceCount();
     for (const std::vector<IComp*>* cell : cells)
@@ -551,8 +553,10 @@ void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vect
         }
     }
     mbStaticsUnchanged = same && staticCount == sourceCount;
-    dynamic.insert(dynamic.end(), dynamicOut, dynamicOut + dynamicCount);
-    statics.insert(statics.end(), staticOut, staticOut + staticCount);
+    dynamic.assign(dynamicOut, dynamicOut + dynamicCount);
+    // A static list that still holds what the last build was made of stays as it is.
+    if (!(mbStaticsUnchanged && listIsBuilt && statics.size() == staticCount))
+        statics.assign(staticOut, staticOut + staticCount);
 }
 
 void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics,
@@ -565,6 +569,7 @@ void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vect
         mStatic.Refresh(statics, mbStaticsUnchanged);
     else
         mStatic.Refresh(statics);
+    mbListIsBuilt = true;
 
     // A static collider whose object the pass can move (it owns a dynamic collider or its body) changes
     // under the search.

@@ -177,8 +177,9 @@ public:
         int mCount = 0;
     };
 
-    // Appends the colliders of the cell vectors, in order, to the static list (list kind 1) or the dynamic
-    // one, comparing each static collider with the last build while it is at hand.
+    // Fills the static list (list kind 1) and the dynamic one with the colliders of the cell vectors, in
+    // order, comparing each static collider with the last build while it is at hand. A static list that
+    // the last Begin took, untouched since, and that is what the cells hold now, is left as it is.
     void Split(const std::vector<std::vector<IComp*>*>& cells, std::vector<BoxCollider*>& dynamic,
                std::vector<BoxCollider*>& statics);
     // For the lists of the last Split, or for any lists when split is false.
@@ -233,6 +234,8 @@ private:
     // Split's output before the lists take it.
     std::vector<BoxCollider*> mSplitDynamic, mSplitStatic;
     bool mbStaticsUnchanged = false;
+    // The static list of the last Begin holds the colliders of the static grid's build, in order.
+    bool mbListIsBuilt = false;
 
     // Per dynamic collider, by list index: its static candidates of the last search from the start of its
     // list, kept across frames.
