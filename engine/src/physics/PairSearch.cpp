@@ -650,9 +650,13 @@ PairSearch::Candidates PairSearch::StaticCandidates(int index, int after)
         mDynamic.HalfY(index) <= kept.mHalfY && !Strayed(index, kept.mOrigin))
     {
         const int begin = static_cast<int>(mKeptNow.size());
-        mKeptNow.insert(mKeptNow.end(), mKeptBefore.begin() + kept.mBegin,
-                        mKeptBefore.begin() + kept.mBegin + kept.mCount);
+        // A few indices: copied one by one, cheaper than a library copy's set-up.
+        const int* from = mKeptBefore.data() + kept.mBegin;
+        for (int k = 0; k < kept.mCount; ++k)
+            mKeptNow.push_back(from[k]);
         kept.mBegin = begin;
+        if (mMovableStatics.empty())
+            return {kept.mOrigin, mKeptNow.data() + begin, kept.mCount};
         return WithMovableStatics(kept.mOrigin, mKeptNow.data() + begin, kept.mCount, after);
     }
     // A quarter of the size: push-outs move a collider by much less in a pass, and the candidates serve the
