@@ -579,23 +579,39 @@ void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vect
         if (static_cast<size_t>(s) < mbMovableStatic.size())
             mbMovableStatic[static_cast<size_t>(s)] = 0;
     mMovableStatics.clear();
+    // Whether the object owns a static collider, marking those it owns.
     const auto markOwned = [&](const GameObject* object)
     {
+        bool owns = false;
         for (int s = mStatic.FirstOf(object); s >= 0; s = mStatic.NextOf(s))
+        {
+            owns = true;
             if (!mbMovableStatic[static_cast<size_t>(s)])
             {
                 mbMovableStatic[static_cast<size_t>(s)] = 1;
                 mMovableStatics.push_back(s);
             }
+        }
+        return owns;
     };
+    mOwnsNone.resize(dynamic.size());
     for (size_t k = 0; k < dynamic.size() && !statics.empty(); ++k)
     {
         const BoxCollider* collider = dynamic[k];
-        if (collider->mOwner != nullptr)
-            markOwned(collider->mOwner);
-        if (collider->mRigidBody != nullptr && collider->mRigidBody->mOwner != collider->mOwner &&
-            collider->mRigidBody->mOwner != nullptr)
-            markOwned(collider->mRigidBody->mOwner);
+        const GameObject* owner = collider->mOwner;
+        const GameObject* bodyOwner =
+            collider->mRigidBody != nullptr ? collider->mRigidBody->mOwner : nullptr;
+        // Objects found to own no static collider of this build need no second look.
+        OwnsNone& known = mOwnsNone[k];
+        if (known.mGeneration == mStatic.Generation() && known.mOwner == owner &&
+            known.mBodyOwner == bodyOwner)
+            continue;
+        bool owns = false;
+        if (owner != nullptr)
+            owns = markOwned(owner);
+        if (bodyOwner != owner && bodyOwner != nullptr)
+            owns = markOwned(bodyOwner) || owns;
+        known = {owner, bodyOwner, owns ? 0u : mStatic.Generation()};
     }
     std::sort(mMovableStatics.begin(), mMovableStatics.end());
     mBuffer.resize(std::max(mDynamic.QueryCapacity(), mStatic.QueryCapacity() + mMovableStatics.size()));
@@ -701,18 +717,14 @@ bool PairSearch::Strayed(int index, const Origin& origin) const
              std::abs(mDynamic.Y(index) - origin.mY) <= origin.mSlack);
 }
 
-bool PairSearch::StaticGhost(int index) const
+bool PairSearch::MovableStaticGhost(int index) const
 {
-    if (mbMovableStatic[static_cast<size_t>(index)])
-        return (*mStaticList)[static_cast<size_t>(index)]->ghost;
-    return mStatic.Ghost(index);
+    return (*mStaticList)[static_cast<size_t>(index)]->ghost;
 }
 
-ColliderShape PairSearch::StaticShape(int index) const
+ColliderShape PairSearch::MovableStaticShape(int index) const
 {
-    if (mbMovableStatic[static_cast<size_t>(index)])
-        return (*mStaticList)[static_cast<size_t>(index)]->GetShape();
-    return mStatic.Shape(index);
+    return (*mStaticList)[static_cast<size_t>(index)]->GetShape();
 }
 
 bool PairSearch::Moved(const GameObject* object, int first, int second)

@@ -211,13 +211,23 @@ public:
     }
     // The static collider's shape for the tests and its ghost flag: kept from the search's build unless the
     // pass may move it.
-    ColliderShape StaticShape(int index) const;
-    bool StaticGhost(int index) const;
+    ColliderShape StaticShape(int index) const
+    {
+        return mbMovableStatic[static_cast<std::size_t>(index)] ? MovableStaticShape(index)
+                                                                : mStatic.Shape(index);
+    }
+    bool StaticGhost(int index) const
+    {
+        return mbMovableStatic[static_cast<std::size_t>(index)] ? MovableStaticGhost(index)
+                                                                : mStatic.Ghost(index);
+    }
     // The object moved: the boxes of its dynamic colliders follow it. True when it owns one other than
     // the dynamic colliders first and second. The object is most often first's owner.
     bool Moved(const GameObject* object, int first, int second);
 
 private:
+    ColliderShape MovableStaticShape(int index) const;
+    bool MovableStaticGhost(int index) const;
     // Where the collider is, and a slack of share times its size.
     Origin OriginOf(int index, float share) const;
     // Adds the movable static colliders above after to found candidates, in order.
@@ -230,6 +240,15 @@ private:
     // Static colliders of objects the pass may move, ascending: candidates of every query, read afresh.
     std::vector<int> mMovableStatics;
     std::vector<unsigned char> mbMovableStatic;
+    // Per dynamic collider, by list index: its object and its body's, as last found to own no static
+    // collider of the static build of that generation (0: not known).
+    struct OwnsNone
+    {
+        const GameObject* mOwner = nullptr;
+        const GameObject* mBodyOwner = nullptr;
+        unsigned mGeneration = 0;
+    };
+    std::vector<OwnsNone> mOwnsNone;
     std::vector<int> mBuffer;
     // Split's output before the lists take it.
     std::vector<BoxCollider*> mSplitDynamic, mSplitStatic;
