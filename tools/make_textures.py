@@ -627,11 +627,16 @@ def boss_scenery():
         for x in (70, 144, 218):
             c.poly(star_points(x, 150, 18, 5, 0.45), P["fire"] if mood == "Hell" else shade(col, 0.7))
         out("Boss/Altar_%s.png" % mood, c.final(), "altar, %s" % mood.lower())
-    c = Canvas(512, 512, ss=2)
-    c.ellipse([0, 0, 512, 512], (255, 240, 200), alpha=255, radial=(256, 256, 256, (255, 250, 230)))
-    img = c.final()
-    a = Image.radial_gradient("L").resize((512, 512)).point(lambda v: int(max(0, 255 - v) * 0.8))
-    img.putalpha(a)
+    # Warm light everywhere, its strength falling smoothly to nothing at the disc's rim: no edge, no corners.
+    img = Image.new("RGBA", (512, 512), (255, 244, 214, 0))
+    alpha = Image.new("L", (512, 512), 0)
+    px = alpha.load()
+    for y in range(512):
+        for x in range(512):
+            r = math.hypot(x + 0.5 - 256, y + 0.5 - 256) / 256
+            if r < 1.0:
+                px[x, y] = int(200 * (1.0 - r * r) ** 1.6)
+    img.putalpha(alpha)
     out("Boss/Spotlight.png", img, "soft spotlight on the altar")
 
 
