@@ -502,55 +502,105 @@ int ColliderGrid::Query(float x, float y, float hx, float hy, int after, int sel
 // ---------------------------------------------------------------------------------------------------------
 // PairSearch
 
+bool PairSearch::SameSequence(const std::vector<std::vector<IComp*>*>& cells) const
+{
+    if (!mbSequenceValid || cells.size() != mSequenceSizes.size())
+        return false;
+    size_t at = 0;
+    for (size_t c = 0; c < cells.size(); ++c)
+    {
+        const std::vector<IComp*>& cell = *cells[c];
+        if (cell.size() != mSequenceSizes[c] ||
+            (!cell.empty() &&
+             std::memcmp(cell.data(), mSequence.data() + at, cell.size() * sizeof(IComp*)) != 0))
+            return false;
+        at += cell.size();
+    }
+    return true;
+}
+
 void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vector<BoxCollider*>& dynamic,
                        std::vector<BoxCollider*>& statics)
 {
-    // The loop writes to buffers with room for every collider, which only grow, then the lists take them
-    // whole.
-    size_t total = 0;
-    for (const std::vector<IComp*>* cell : cells)
-        total += cell->size();
-    if (mSplitDynamic.size() < total)
-    {
-        mSplitDynamic.resize(total);
-        mSplitStatic.resize(total);
-    }
-    BoxCollider** dynamicOut = mSplitDynamic.data();
-    BoxCollider** staticOut = mSplitStatic.data();
-    size_t dynamicCount = 0;
-    size_t staticCount = 0;
     const bool listIsBuilt = mbListIsBuilt && &statics == mStaticList;
     mbListIsBuilt = false;
-    // Compared with the last build while at hand; once one differs the rest need no comparing.
-    bool same = mStatic.HasSources();
     const ColliderGrid::Source* sources = mStatic.Sources();
     const size_t sourceCount = mStatic.SourceCount();
-    for (const std::vector<IComp*>* cell : cells)
+    BoxCollider** dynamicOut = mSplitDynamic.data();
+    BoxCollider** staticOut = mSplitStatic.data();
+    size_t dynamicCount = mSequenceDynamic;
+    size_t staticCount = mSequenceStatic;
+    // The cells hold the colliders of the last split in the same order (most frames): while each keeps its
+    // list kind, the lists are the last ones, and only the static colliders need comparing with the build.
+    bool kept = SameSequence(cells);
+    bool same = mStatic.HasSources() && staticCount == sourceCount;
+    for (size_t k = 0; kept && k < dynamicCount; ++k)
+        kept = dynamicOut[k]->mListKind != 1;
+    for (size_t k = 0; kept && k < staticCount; ++k)
     {
-        IComp* const* components = cell->data();
-        const size_t count = cell->size();
-        for (size_t k = 0; k < count; ++k)
+        const BoxCollider* ahead = staticOut[std::min(k + 8, staticCount - 1)];
+        __builtin_prefetch(&ahead->mCollSize);
+        __builtin_prefetch(&ahead->mListKind);
+        if (const GameObject* owner = staticOut[std::min(k + 4, staticCount - 1)]->mOwner)
         {
-            // The colliders and their objects are scattered: ask for them a few steps ahead. The owner,
-            // size, offset, shape and list kind span two lines.
-            const auto* ahead = static_cast<const BoxCollider*>(components[std::min(k + 8, count - 1)]);
-            __builtin_prefetch(&ahead->mCollSize);
-            __builtin_prefetch(&ahead->mListKind);
-            if (const GameObject* owner = components[std::min(k + 4, count - 1)]->mOwner)
-            {
-                __builtin_prefetch(&owner->mPosition);
-                __builtin_prefetch(&owner->mRotation);
-            }
-            auto* collider = static_cast<BoxCollider*>(components[k]);
-            if (collider->mListKind == 1)
-            {
-                same = same && staticCount < sourceCount &&
-                       ColliderGrid::Unchanged(*collider, sources[staticCount]);
-                staticOut[staticCount++] = collider;
-            }
-            else
-                dynamicOut[dynamicCount++] = collider;
+            __builtin_prefetch(&owner->mPosition);
+            __builtin_prefetch(&owner->mRotation);
         }
+        const BoxCollider* collider = staticOut[k];
+        kept = collider->mListKind == 1;
+        same = same && ColliderGrid::Unchanged(*collider, sources[k]);
+    }
+    if (!kept)
+    {
+        // The loop writes to buffers with room for every collider, which only grow.
+        size_t total = 0;
+        for (const std::vector<IComp*>* cell : cells)
+            total += cell->size();
+        if (mSplitDynamic.size() < total)
+        {
+            mSplitDynamic.resize(total);
+            mSplitStatic.resize(total);
+        }
+        dynamicOut = mSplitDynamic.data();
+        staticOut = mSplitStatic.data();
+        dynamicCount = 0;
+        staticCount = 0;
+        // Compared with the last build while at hand; once one differs the rest need no comparing.
+        same = mStatic.HasSources();
+        mSequence.clear();
+        mSequenceSizes.clear();
+        for (const std::vector<IComp*>* cell : cells)
+        {
+            IComp* const* components = cell->data();
+            const size_t count = cell->size();
+            mSequence.insert(mSequence.end(), components, components + count);
+            mSequenceSizes.push_back(count);
+            for (size_t k = 0; k < count; ++k)
+            {
+                // The colliders and their objects are scattered: ask for them a few steps ahead. The owner,
+                // size, offset, shape and list kind span two lines.
+                const auto* ahead = static_cast<const BoxCollider*>(components[std::min(k + 8, count - 1)]);
+                __builtin_prefetch(&ahead->mCollSize);
+                __builtin_prefetch(&ahead->mListKind);
+                if (const GameObject* owner = components[std::min(k + 4, count - 1)]->mOwner)
+                {
+                    __builtin_prefetch(&owner->mPosition);
+                    __builtin_prefetch(&owner->mRotation);
+                }
+                auto* collider = static_cast<BoxCollider*>(components[k]);
+                if (collider->mListKind == 1)
+                {
+                    same = same && staticCount < sourceCount &&
+                           ColliderGrid::Unchanged(*collider, sources[staticCount]);
+                    staticOut[staticCount++] = collider;
+                }
+                else
+                    dynamicOut[dynamicCount++] = collider;
+            }
+        }
+        mSequenceDynamic = dynamicCount;
+        mSequenceStatic = staticCount;
+        mbSequenceValid = true;
     }
     mbStaticsUnchanged = same && staticCount == sourceCount;
     dynamic.assign(dynamicOut, dynamicOut + dynamicCount);

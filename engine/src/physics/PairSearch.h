@@ -250,8 +250,16 @@ private:
     };
     std::vector<OwnsNone> mOwnsNone;
     std::vector<int> mBuffer;
-    // Split's output before the lists take it.
+    // Whether the cell vectors hold what they held at the last split that read them, in order.
+    bool SameSequence(const std::vector<std::vector<IComp*>*>& cells) const;
+
+    // Split's output before the lists take it, kept for the next split: the first mSequenceDynamic and
+    // mSequenceStatic entries are the lists of the cells' colliders mSequence, cell by cell as sized.
     std::vector<BoxCollider*> mSplitDynamic, mSplitStatic;
+    std::vector<IComp*> mSequence;
+    std::vector<std::size_t> mSequenceSizes;
+    std::size_t mSequenceDynamic = 0, mSequenceStatic = 0;
+    bool mbSequenceValid = false;
     bool mbStaticsUnchanged = false;
     // The static list of the last Begin holds the colliders of the static grid's build, in order.
     bool mbListIsBuilt = false;

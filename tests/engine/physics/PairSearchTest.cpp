@@ -368,6 +368,28 @@ TEST_F(PairSearchTest, PassesWithoutABodyInRangeStillSeeChanges)
     EXPECT_GT(RunAndCompare(3), 0u);
 }
 
+// A static collider gains a body and a body's collider loses its own, both staying in their cells: the
+// lists change while the cells hold the same colliders in the same order.
+TEST_F(PairSearchTest, ListKindsChangedInPlaceMatchThePlainLoop)
+{
+    std::vector<Shape> shapes = Crowd(37, 400);
+    MakeScene(shapes);
+    RunAndCompare(2);
+    std::vector<size_t> statics, bodies;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        (shapes[i].mbBody ? bodies : statics).push_back(i);
+    ASSERT_FALSE(statics.empty());
+    ASSERT_FALSE(bodies.empty());
+    Edit(statics[0],
+         [](GameObject& object)
+         {
+             object.AttachComponent(new RigidBody())->Initialize();
+             object.GetComponent<BoxCollider>()->Initialize();
+         });
+    Edit(bodies[0], [](GameObject& object) { object.GetComponent<BoxCollider>()->DetachBody(); });
+    RunAndCompare(3);
+}
+
 // Numbers the search cannot order by place: colliders centred at NaN (a static one and a moving one), one
 // infinitely large, one inside out, a turn of NaN, and shape codes no test takes. They are tested (or not)
 // exactly as in the plain loop.
