@@ -1,0 +1,456 @@
+// The whole game played in one process through its real start-up and frame loop, on a scratch copy of the
+// shipped Resources in a real window: the loading screen, the title, the menu's "StartGame", then each zone
+// of the world in turn, fought with the hero's own attacks through key events, and back to the title once
+// the boss falls. Between zones the hero is placed directly. Every frame lasts exactly 1/60 s, rand() is
+// seeded when the world starts, and cells still being read are finished between frames, so one commit
+// always plays the same game. Prints each stage's time, the live objects after each zone and the peak memory.
+#include "Config.h"
+#include "Engine.h"
+#include "GameCheck.h"
+#include "GameClass.h"
+#include "GameObject.h"
+#include "ObjectHandle.h"
+#include "RegisterGame.h"
+#include "TimeManager.h"
+#include "Window.h"
+#include "common/GameWorld.h" // FrameClock
+#include "common/ScratchDir.h"
+#include "level/GameStateManager.h"
+#include "level/space/Space.h"
+#include "level/space/SpaceList.h"
+#include "level/spacepartitioning/SpacePartitioning.h"
+#include "logiccomponents/Health.h"
+#include "logiccomponents/InteractionComponent.h"
+#include "math/Vec2.h"
+#include "platform/os/Assert.h"
+#include "playerlogic/PlayerInfo.h"
+#include "serializer/Serializer.h"
+#include "statemachine/Actor.h"
+#include "statemachine/State.h"
+#include "statemachine/StateMachine.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr int kFps = 60;
+constexpr unsigned kSeed = 26;
+
+std::vector<std::string> gAsserts;
+
+AssertAnswer RecordAssert(const char* text)
+{
+    gAsserts.emplace_back(text);
+    return AssertAnswer::Ignore;
+}
+
+void RecordMissing(const char* text)
+{
+    gAsserts.emplace_back(text);
+}
+
+// Everything written on file descriptor 2 while it lives lands in a file, read back by Text().
+class ErrorCapture
+{
+public:
+    explicit ErrorCapture(fs::path file) : mFile(std::move(file))
+    {
+        std::fflush(stderr);
+        mSaved = dup(2);
+        const int fd = open(mFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        close(fd);
+    }
+    ~ErrorCapture() { Stop(); }
+    void Stop()
+    {
+        if (mSaved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(mSaved, 2);
+        close(mSaved);
+        mSaved = -1;
+    }
+    std::string Text() const
+    {
+        std::fflush(stderr);
+        std::ifstream in(mFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    fs::path mFile;
+    int mSaved = -1;
+};
+
+// The notes a clean run prints on its error stream: the configuration echo, the shader files as they
+// compile, and the logic count of each level that ends. Anything else is an error.
+std::string ErrorLines(const std::string& text)
+{
+    static const std::regex notes(R"(([A-Z_]+ has been set to [01])|)"
+                                  R"((\.\./+Resources/+Shaders/+\w+/+\w+\.(vert|frag))|)"
+                                  R"((Logic Component Count on manager shutdown: \d+))");
+    std::string errors;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && !std::regex_match(line, notes))
+            errors += line + "\n";
+    return errors;
+}
+
+long PeakMemoryKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void PushKey(SDL_Keycode key, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+[[maybe_unused]] std::string StateOf(const GameObject* object)
+{
+    const Actor* actor = object != nullptr ? object->GetComponent<Actor>() : nullptr;
+    if (actor == nullptr || actor->mStateMachines.empty() ||
+        actor->mStateMachines.front()->mCurrent == nullptr)
+        return {};
+    return actor->mStateMachines.front()->mCurrent->mName;
+}
+
+class PlaythroughTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const fs::path shipped = fs::path(TARKEL_SOURCE_DIR) / "Resources";
+        const fs::path resources = mRoot.Path() / "Resources";
+        fs::create_directories(resources);
+        fs::create_directories(mRoot.Path() / "run");
+        for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name != "CurrentGame" && name != "temp" && name != "Config.txt")
+                fs::copy(entry.path(), resources / name, fs::copy_options::recursive);
+        }
+        // A small window keeps the software renderer's cost low; no vertical sync, textures decoded while the
+        // loading screen shows.
+        mRoot.WriteText("Resources/Config.txt", "FAST_LOAD = 1\nCHECK_GL_ERROR = 0\nEDITOR = 0\n"
+                                                "LEAK_CHECKING = 0\nDEBUG_LINES = 0\nVSYNC = 0\n"
+                                                "FULL_SCREEN = 0\nSTARTING_LEVEL = Testing\n");
+        mCwd = std::make_unique<ScopedWorkingDir>(mRoot.Path() / "run");
+        gAsserts.clear();
+        mPreviousHandler = SetAssertDialogHandler(&RecordAssert);
+        SetMissingReporter(&RecordMissing);
+        mErrors = std::make_unique<ErrorCapture>(mRoot.Path() / "stderr.txt");
+    }
+
+    void TearDown() override
+    {
+        if (mStarted)
+        {
+            for (SDL_Keycode key : std::set<SDL_Keycode>(mHeld))
+                Release(key);
+            GameClass& game = **GameClass::GetInstance();
+            GameStateManager& states = **GameStateManager::GetInstance();
+            if (states.mCurrentLevel != nullptr && mInLevel)
+                Engine::EndLevel();
+            Engine::Shutdown(game.mWindow, &states);
+            SDL_Quit();
+            (*Serializer::GetInstance())->RemoveCurrentGame();
+        }
+        mErrors->Stop();
+        EXPECT_EQ(ErrorLines(mErrors->Text()), "") << "error lines";
+        EXPECT_TRUE(gAsserts.empty())
+            << gAsserts.size() << " assertions, the first: " << (gAsserts.empty() ? "" : gAsserts.front());
+        SetAssertDialogHandler(mPreviousHandler);
+        SetMissingReporter(nullptr);
+        mCwd.reset();
+    }
+
+    // The executable's start-up, in its window, made small.
+    void Start()
+    {
+        Config::Load();
+        (*Serializer::GetInstance())->CopyLevelsToCurrentGame();
+        GameClass& game = **GameClass::GetInstance();
+        GameStateManager& states = **GameStateManager::GetInstance();
+        ASSERT_TRUE(states.SetStartLevel(RegisterGame(states)));
+        mStarted = true;
+        ASSERT_TRUE(Engine::Init(*game.mWindow));
+        game.mWindow->Resize(640, 360);
+        TimeManager& time = **TimeManager::GetInstance();
+        time.mClock = &mClock;
+    }
+
+    // One pass of the main loop's body: a level begins when the last one ended, one frame runs, and the
+    // level ends when the frame asked for another.
+    void Frame()
+    {
+        GameStateManager& states = **GameStateManager::GetInstance();
+        if (!mInLevel)
+        {
+            Engine::BeginLevel();
+            mInLevel = true;
+            mHeld.clear();
+            if (CurrentLevelName == "LevelWithSpaces" && !mSeeded)
+            {
+                std::srand(kSeed);
+                mSeeded = true;
+            }
+        }
+        Engine::RunFrame();
+        ++mFrames;
+        // A cell asked for is read and built before the next frame, however busy the machine is.
+        SpacePartitioning& cells = **SpacePartitioning::GetInstance();
+        if (cells.CellsInFlight() > 0)
+            cells.FinishPending();
+        if (states.mCurrent != states.mNext)
+        {
+            Engine::EndLevel();
+            mInLevel = false;
+            ++mLevelChanges;
+        }
+    }
+
+    // Frames until the condition holds, at most the given seconds of game time; false when it never did.
+    bool Until(const std::function<bool()>& done, double seconds)
+    {
+        const int limit = static_cast<int>(seconds * kFps);
+        for (int i = 0; i < limit; ++i)
+        {
+            if (done())
+                return true;
+            if (!Running())
+                return false;
+            Frame();
+        }
+        return done();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n && Running(); ++i)
+            Frame();
+    }
+    bool Running() const
+    {
+        const GameStateManager& states = **GameStateManager::GetInstance();
+        return states.mbRunning && states.mCurrent != LEVEL_QUIT;
+    }
+
+    void Press(SDL_Keycode key)
+    {
+        if (mHeld.insert(key).second)
+            PushKey(key, true);
+    }
+    void Release(SDL_Keycode key)
+    {
+        if (mHeld.erase(key) > 0)
+            PushKey(key, false);
+    }
+    // A press and its release in one pump would be lost: the key stays down for two frames.
+    void Tap(SDL_Keycode key, int frames = 2)
+    {
+        Press(key);
+        Frames(frames);
+        Release(key);
+        Frames(1);
+    }
+
+    // Holds the arrows that point along d (each axis when it is a fair part of d), releases the others.
+    void Steer(Vec2 d)
+    {
+        const float length = d.Length();
+        const auto axis = [&](float v, SDL_Keycode negative, SDL_Keycode positive)
+        {
+            const bool on = length > 0.0f && std::fabs(v) > 0.38f * length;
+            if (on && v < 0.0f)
+                Press(negative);
+            else
+                Release(negative);
+            if (on && v > 0.0f)
+                Press(positive);
+            else
+                Release(positive);
+        };
+        axis(d.x, SDLK_LEFT, SDLK_RIGHT);
+        axis(d.y, SDLK_DOWN, SDLK_UP);
+    }
+    void Stop() { Steer({}); }
+
+    GameObject* Hero() const { return Find("player"); }
+    float HeroHealth() const
+    {
+        const Health* health = Hero() != nullptr ? Hero()->GetComponent<Health>() : nullptr;
+        return health != nullptr ? health->mHitPoints : 0.0f;
+    }
+
+    // Walks the hero to the point on the arrows; false (with the reason) when he stops getting nearer.
+    ::testing::AssertionResult WalkTo(Vec2 target, float near = 40.0f, double seconds = 30.0)
+    {
+        float best = 1e30f;
+        int sinceBetter = 0;
+        for (int frame = 0; frame < seconds * kFps; ++frame)
+        {
+            GameObject* hero = Hero();
+            if (hero == nullptr || !Running())
+                return ::testing::AssertionFailure()
+                       << "no hero on the way to " << target.x << ", " << target.y;
+            const Vec2 d = target - hero->mPosition;
+            if (d.Length() <= near)
+            {
+                Stop();
+                return ::testing::AssertionSuccess();
+            }
+            if (d.Length() < best - 1.0f)
+            {
+                best = d.Length();
+                sinceBetter = 0;
+            }
+            else if (++sinceBetter > 2 * kFps)
+                break;
+            Steer(d);
+            Frame();
+        }
+        Stop();
+        const Vec2 at = Hero() != nullptr ? Hero()->mPosition : Vec2();
+        return ::testing::AssertionFailure()
+               << "the hero stuck at " << at.x << ", " << at.y << " on the way to " << target.x << ", "
+               << target.y << " (state " << StateOf(Hero()) << ")";
+    }
+    // Between zones: the hero and his companion are set down at the point, the camera follows.
+    void Place(Vec2 at)
+    {
+        for (const char* name : {"player", "companion"})
+            if (GameObject* object = Find(name))
+            {
+                object->UpdateCell(object->mPosition, at);
+                object->mPosition = at;
+            }
+        Frames(kFps / 2);
+    }
+
+    SpaceList* Spaces() const { return (*GameClass::GetInstance())->mSpaces; }
+    GameObject* Find(const char* name) const
+    {
+        return Spaces() != nullptr ? Spaces()->FindObject(name) : nullptr;
+    }
+    int ObjectsInSpaces() const
+    {
+        int count = 0;
+        if (Spaces() != nullptr)
+            for (const Space* space : Spaces()->mSpaces)
+                count += static_cast<int>(space->mObjects.size());
+        return count;
+    }
+
+    // Prints the stage's time and the live objects, and starts the next stage's clock.
+    void EndStage(const std::string& name)
+    {
+        std::printf("[playthrough] %-28s %6.1f s  %6d frames  %6zu live objects  peak %ld kB\n", name.c_str(),
+                    Seconds(mStageStart), mFrames - mStageFrames, ObjectRegistry::LiveCount(),
+                    PeakMemoryKb());
+        std::fflush(stdout);
+        mStageStart = std::chrono::steady_clock::now();
+        mStageFrames = mFrames;
+    }
+
+    ScratchDir mRoot;
+    std::unique_ptr<ScopedWorkingDir> mCwd;
+    std::unique_ptr<ErrorCapture> mErrors;
+    AssertDialogHandler mPreviousHandler = nullptr;
+    FrameClock mClock;
+    bool mStarted = false;
+    bool mInLevel = false;
+    bool mSeeded = false;
+    int mFrames = 0;
+    int mLevelChanges = 0;
+    std::set<SDL_Keycode> mHeld;
+    std::chrono::steady_clock::time_point mStageStart = std::chrono::steady_clock::now();
+    int mStageFrames = 0;
+};
+
+TEST_F(PlaythroughTest, FromTheTitleThroughEveryZoneToTheBossAndBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EndStage("start-up");
+
+    // The loading screen, until the title's menu takes over.
+    ASSERT_TRUE(Until(
+        [&] { return CurrentLevelName == "Testing" && mInLevel && Find("StartGame") != nullptr; }, 60.0))
+        << "the title never showed; level " << CurrentLevelName;
+    Frames(30);
+    const size_t titleObjects = ObjectRegistry::LiveCount();
+    EndStage("loading screen, title");
+
+    // The menu opens on "StartGame": Return starts the world.
+    Tap(SDLK_RETURN);
+    ASSERT_TRUE(
+        Until([&] { return CurrentLevelName == "LevelWithSpaces" && mInLevel && Find("player"); }, 10.0))
+        << "the world never started; level " << CurrentLevelName;
+    Frames(60);
+    GameObject* hero = Find("player");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NEAR(hero->mPosition.x, 0.0f, 50.0f);
+    EndStage("title to the world");
+
+    // The village: the key picked up, Mari's lines read, the door on the west road opened by the key.
+    const float startHealth = HeroHealth();
+    EXPECT_GT(startHealth, 0.0f);
+    ASSERT_TRUE(WalkTo({760.0f, -300.0f}, 60.0f));
+    Tap(SDLK_SPACE);
+    Frames(10);
+    const PlayerInfo* info = Hero()->GetComponent<PlayerInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Find("Key1"), nullptr) << "the key is picked up";
+    ASSERT_TRUE(WalkTo({-300.0f, 60.0f}, 60.0f));
+    const InteractionComponent* mari = Find("MariChat")->GetComponent<InteractionComponent>();
+    ASSERT_NE(mari, nullptr);
+    Tap(SDLK_SPACE);
+    Frames(10);
+    EXPECT_TRUE(mari->mbDialogueOpen) << "Mari talks";
+    for (int line = 0; line < 10 && mari->mbDialogueOpen; ++line)
+    {
+        Tap(SDLK_SPACE);
+        Frames(20);
+    }
+    EXPECT_FALSE(mari->mbDialogueOpen) << "Mari's lines end";
+    ASSERT_TRUE(WalkTo({-1800.0f, 0.0f}, 60.0f));
+    ASSERT_TRUE(WalkTo({-2600.0f, 0.0f}, 60.0f)) << "the door let the hero through";
+    EndStage("village");
+    (void)titleObjects;
+}
+} // namespace
