@@ -15,6 +15,7 @@
 #include "Window.h"
 #include "common/GameWorld.h" // FrameClock
 #include "common/ScratchDir.h"
+#include "graphics/CameraComp.h"
 #include "level/GameStateManager.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
@@ -24,6 +25,7 @@
 #include "math/Vec2.h"
 #include "platform/os/Assert.h"
 #include "playerlogic/PlayerInfo.h"
+#include "playerlogic/PlayerSuperHammerHitState.h"
 #include "serializer/Serializer.h"
 #include "statemachine/Actor.h"
 #include "statemachine/State.h"
@@ -52,6 +54,8 @@ namespace
 {
 constexpr int kFps = 60;
 constexpr unsigned kSeed = 26;
+// Longer than the heavy blow's charge.
+constexpr int kHeavyHoldFrames = static_cast<int>(PlayerSuperHammerHitState::kChargeTime * kFps) + 6;
 
 std::vector<std::string> gAsserts;
 
@@ -351,7 +355,72 @@ protected:
                << "the hero stuck at " << at.x << ", " << at.y << " on the way to " << target.x << ", "
                << target.y << " (state " << StateOf(Hero()) << ")";
     }
-    // Between zones: the hero and his companion are set down at the point, the camera follows.
+    static bool Down(const GameObject* enemy)
+    {
+        const Health* health = enemy != nullptr ? enemy->GetComponent<Health>() : nullptr;
+        return enemy == nullptr || enemy->mbPendingDestroy ||
+               (health != nullptr && health->mHitPoints <= 0.0f);
+    }
+    // Fights the enemy down with the hammer: the hero closes in on the arrows, turns to it and swings.
+    // With heavy, each swing is the charged blow: x held until the charge is full, then let go.
+    ::testing::AssertionResult Defeat(ObjectHandle enemy, double seconds, float reach = 110.0f,
+                                      bool heavy = false)
+    {
+        const std::string name = enemy.Get() != nullptr ? enemy.Get()->mName : std::string("?");
+        for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
+        {
+            GameObject* target = enemy.Get();
+            GameObject* hero = Hero();
+            if (Down(target))
+            {
+                Stop();
+                return ::testing::AssertionSuccess();
+            }
+            if (hero == nullptr || HeroHealth() <= 0.0f)
+                break;
+            const Vec2 d = target->mPosition - hero->mPosition;
+            if (getenv("PLAY_TRACE") && frame % 30 == 0)
+                std::printf(
+                    "trace %d hero %.0f,%.0f hp %.0f %s | %s %.0f,%.0f %s hp %.0f\n", frame,
+                    hero->mPosition.x, hero->mPosition.y, HeroHealth(), StateOf(hero).c_str(),
+                    target->mName.c_str(), target->mPosition.x, target->mPosition.y, StateOf(target).c_str(),
+                    target->GetComponent<Health>() ? target->GetComponent<Health>()->mHitPoints : -1.f);
+            Steer(d);
+            Frame();
+            if (d.Length() > reach)
+                continue;
+            Stop();
+            if (heavy)
+            {
+                Tap(SDLK_x, kHeavyHoldFrames);
+                Frames(kFps / 2);
+                frame += kHeavyHoldFrames + kFps / 2 + 1;
+                continue;
+            }
+            // Two swings: the second press, made during the first, queues the return swing.
+            Tap(SDLK_x);
+            Frames(4);
+            Tap(SDLK_x);
+            Frames(16);
+            frame += 26;
+        }
+        Stop();
+        const GameObject* target = enemy.Get();
+        return ::testing::AssertionFailure()
+               << name << " still stands (state " << StateOf(target) << ", "
+               << (target != nullptr && target->GetComponent<Health>() != nullptr
+                       ? target->GetComponent<Health>()->mHitPoints
+                       : -1.0f)
+               << " hit points), the hero has " << HeroHealth() << " in level " << CurrentLevelName;
+    }
+    ObjectHandle HandleOf(const char* name) const
+    {
+        GameObject* object = Find(name);
+        return object != nullptr ? object->GetHandle() : ObjectHandle();
+    }
+
+    // Between zones, as the game's teleport carries him: the hero, his companion and the camera of
+    // "MainArea" are set down at the point, and the cells around it come in.
     void Place(Vec2 at)
     {
         for (const char* name : {"player", "companion"})
@@ -360,6 +429,11 @@ protected:
                 object->UpdateCell(object->mPosition, at);
                 object->mPosition = at;
             }
+        if (Spaces() != nullptr)
+            if (CameraComp* camera =
+                    (*SpacePartitioning::GetInstance())->GetCamera(Spaces()->GetSpace("MainArea")))
+                if (GameObject* owner = camera->GetOwner())
+                    owner->mPosition = at;
         Frames(kFps / 2);
     }
 
@@ -380,9 +454,9 @@ protected:
     // Prints the stage's time and the live objects, and starts the next stage's clock.
     void EndStage(const std::string& name)
     {
-        std::printf("[playthrough] %-28s %6.1f s  %6d frames  %6zu live objects  peak %ld kB\n", name.c_str(),
-                    Seconds(mStageStart), mFrames - mStageFrames, ObjectRegistry::LiveCount(),
-                    PeakMemoryKb());
+        std::printf("[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp  %6zu live objects  peak %ld kB\n",
+                    name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(),
+                    ObjectRegistry::LiveCount(), PeakMemoryKb());
         std::fflush(stdout);
         mStageStart = std::chrono::steady_clock::now();
         mStageFrames = mFrames;
@@ -451,6 +525,25 @@ TEST_F(PlaythroughTest, FromTheTitleThroughEveryZoneToTheBossAndBack)
     ASSERT_TRUE(WalkTo({-1800.0f, 0.0f}, 60.0f));
     ASSERT_TRUE(WalkTo({-2600.0f, 0.0f}, 60.0f)) << "the door let the hero through";
     EndStage("village");
+
+    // The forest road: the lone Galtzagorri wakes as the hero comes near, and falls to his hammer.
+    const ObjectHandle galtza = HandleOf("GaltzRoad1");
+    ASSERT_NE(galtza.Get(), nullptr);
+    const int killsBefore = info->mEnemyKills;
+    EXPECT_NE(StateOf(galtza.Get()), "GaltzagorriIddleState") << "the Galtzagorri woke as the hero came";
+    ASSERT_TRUE(Defeat(galtza, 30.0, 200.0f));
+    Frames(kFps);
+    EXPECT_EQ(info->mEnemyKills, killsBefore + 1);
+    EndStage("forest road");
+
+    // The lake: the Lamia chases the hero under water and surfaces to shoot; his hammer brings her down.
+    Place({-8800.0f, -3400.0f});
+    const ObjectHandle lamia = HandleOf("Lamia");
+    ASSERT_NE(lamia.Get(), nullptr);
+    ASSERT_TRUE(Defeat(lamia, 90.0, 150.0f));
+    Frames(kFps);
+    EXPECT_EQ(info->mEnemyKills, killsBefore + 2);
+    EndStage("lake");
     (void)titleObjects;
 }
 } // namespace
