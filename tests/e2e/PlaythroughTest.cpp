@@ -13,6 +13,7 @@
 #include "RegisterGame.h"
 #include "TimeManager.h"
 #include "Window.h"
+#include "closedareas/ClosedAreas.h"
 #include "common/GameWorld.h" // FrameClock
 #include "common/ScratchDir.h"
 #include "graphics/CameraComp.h"
@@ -23,6 +24,9 @@
 #include "logiccomponents/Health.h"
 #include "logiccomponents/InteractionComponent.h"
 #include "math/Vec2.h"
+#include "menulogic/MenuBoxLogic.h"
+#include "menulogic/MenuCursorLogic.h"
+#include "menulogic/MenuManager.h"
 #include "platform/os/Assert.h"
 #include "playerlogic/PlayerInfo.h"
 #include "playerlogic/PlayerSuperHammerHitState.h"
@@ -32,6 +36,7 @@
 #include "statemachine/StateMachine.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -230,18 +235,20 @@ protected:
             Engine::BeginLevel();
             mInLevel = true;
             mHeld.clear();
+            // The world starts at one moment of the clock as well: a frame's length is computed from the
+            // clock's counter, and its last bit depends on the counter, however many frames the loading took.
             if (CurrentLevelName == "LevelWithSpaces" && !mSeeded)
             {
                 std::srand(kSeed);
+                mClock.mTicks = 6000;
                 mSeeded = true;
             }
         }
+        // The cells that came near the camera are read and built before the frame, never on the worker while
+        // it runs: when a cell's objects first act would otherwise depend on how busy the machine is.
+        (*SpacePartitioning::GetInstance())->Update(CellReading::Now);
         Engine::RunFrame();
         ++mFrames;
-        // A cell asked for is read and built before the next frame, however busy the machine is.
-        SpacePartitioning& cells = **SpacePartitioning::GetInstance();
-        if (cells.CellsInFlight() > 0)
-            cells.FinishPending();
         if (states.mCurrent != states.mNext)
         {
             Engine::EndLevel();
@@ -379,12 +386,6 @@ protected:
             if (hero == nullptr || HeroHealth() <= 0.0f)
                 break;
             const Vec2 d = target->mPosition - hero->mPosition;
-            if (getenv("PLAY_TRACE") && frame % 30 == 0)
-                std::printf(
-                    "trace %d hero %.0f,%.0f hp %.0f %s | %s %.0f,%.0f %s hp %.0f\n", frame,
-                    hero->mPosition.x, hero->mPosition.y, HeroHealth(), StateOf(hero).c_str(),
-                    target->mName.c_str(), target->mPosition.x, target->mPosition.y, StateOf(target).c_str(),
-                    target->GetComponent<Health>() ? target->GetComponent<Health>()->mHitPoints : -1.f);
             Steer(d);
             Frame();
             if (d.Length() > reach)
@@ -413,6 +414,89 @@ protected:
                        : -1.0f)
                << " hit points), the hero has " << HeroHealth() << " in level " << CurrentLevelName;
     }
+    // Fights a group down, hit and run: the hero swings at the nearest one in reach, then runs off from it
+    // (towards the centre, so no wall stops him) until his next swing is due.
+    ::testing::AssertionResult DefeatAll(const std::vector<ObjectHandle>& enemies, Vec2 centre,
+                                         double seconds, float reach = 220.0f)
+    {
+        int away = 0;
+        for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
+        {
+            GameObject* hero = Hero();
+            if (hero == nullptr || HeroHealth() <= 0.0f)
+                break;
+            GameObject* nearest = nullptr;
+            for (const ObjectHandle& enemy : enemies)
+                if (GameObject* e = enemy.Get(); !Down(e))
+                    if (nearest == nullptr || (e->mPosition - hero->mPosition).Length() <
+                                                  (nearest->mPosition - hero->mPosition).Length())
+                        nearest = e;
+            if (nearest == nullptr)
+            {
+                Stop();
+                return ::testing::AssertionSuccess();
+            }
+            const Vec2 d = nearest->mPosition - hero->mPosition;
+            if (away > 0)
+            {
+                --away;
+                const Vec2 home = centre - hero->mPosition;
+                Steer(Vec2() - d / std::max(d.Length(), 1.0f) + home / std::max(home.Length(), 1.0f) * 0.7f);
+                Frame();
+                continue;
+            }
+            Steer(d);
+            Frame();
+            if (d.Length() > reach)
+                continue;
+            Stop();
+            Tap(SDLK_x);
+            Frames(4);
+            Tap(SDLK_x);
+            Frames(16);
+            frame += 26;
+            away = 24;
+        }
+        Stop();
+        int standing = 0;
+        for (const ObjectHandle& enemy : enemies)
+            standing += !Down(enemy.Get());
+        return ::testing::AssertionFailure()
+               << standing << " of " << enemies.size() << " still stand, the hero has " << HeroHealth()
+               << " in level " << CurrentLevelName;
+    }
+    std::string SelectedBox() const
+    {
+        const MenuCursorLogic* cursor = (*MenuManager::GetInstance())->mCursor;
+        const MenuBoxLogic* box = cursor != nullptr ? cursor->mCurrentBox : nullptr;
+        return box != nullptr && box->GetOwner() != nullptr ? box->GetOwner()->mName : std::string();
+    }
+    // Moves the pause menu's selection with the arrow until the box is selected, and confirms it.
+    ::testing::AssertionResult Choose(const std::string& name, SDL_Keycode arrow)
+    {
+        for (int step = 0; step < 8 && SelectedBox() != name; ++step)
+        {
+            Tap(arrow, 3);
+            Frames(10);
+        }
+        if (SelectedBox() != name)
+            return ::testing::AssertionFailure()
+                   << "the menu never selected " << name << ", it shows " << SelectedBox();
+        Tap(SDLK_RETURN, 3);
+        Frames(10);
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult ChooseInPauseMenu()
+    {
+        Tap(SDLK_ESCAPE, 3);
+        Frames(10);
+        if (!(*GameStateManager::GetInstance())->mbMenuMode)
+            return ::testing::AssertionFailure() << "Escape opened no pause menu";
+        if (auto quit = Choose("Quit", SDLK_DOWN); !quit)
+            return quit;
+        return Choose("ExitYes", SDLK_UP);
+    }
+
     ObjectHandle HandleOf(const char* name) const
     {
         GameObject* object = Find(name);
@@ -447,16 +531,18 @@ protected:
         int count = 0;
         if (Spaces() != nullptr)
             for (const Space* space : Spaces()->mSpaces)
-                count += static_cast<int>(space->mObjects.size());
+                for (const GameObject* object : space->mObjects)
+                    count += object != nullptr && !object->mbPendingDestroy;
         return count;
     }
 
     // Prints the stage's time and the live objects, and starts the next stage's clock.
     void EndStage(const std::string& name)
     {
-        std::printf("[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp  %6zu live objects  peak %ld kB\n",
+        std::printf("[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp  %6zu live objects (%d in the "
+                    "spaces)  peak %ld kB\n",
                     name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(),
-                    ObjectRegistry::LiveCount(), PeakMemoryKb());
+                    ObjectRegistry::LiveCount(), ObjectsInSpaces(), PeakMemoryKb());
         std::fflush(stdout);
         mStageStart = std::chrono::steady_clock::now();
         mStageFrames = mFrames;
@@ -477,7 +563,7 @@ protected:
     int mStageFrames = 0;
 };
 
-TEST_F(PlaythroughTest, FromTheTitleThroughEveryZoneToTheBossAndBack)
+TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     EndStage("start-up");
@@ -544,6 +630,24 @@ TEST_F(PlaythroughTest, FromTheTitleThroughEveryZoneToTheBossAndBack)
     Frames(kFps);
     EXPECT_EQ(info->mEnemyKills, killsBefore + 2);
     EndStage("lake");
-    (void)titleObjects;
+
+    // The cliffs: the Gentila throws a rock at the path below her; the hero walks on out of its way.
+    Place({-10000.0f, 2700.0f});
+    ASSERT_NE(Find("Gentila"), nullptr);
+    ASSERT_TRUE(Until([&] { return Find("ShadowGentila") != nullptr; }, 15.0)) << "the Gentila never threw";
+    ASSERT_TRUE(WalkTo(Hero()->mPosition + Vec2(0.0f, -600.0f), 40.0f));
+    EXPECT_TRUE(Until([&] { return Find("ShadowGentila") == nullptr; }, 10.0)) << "the rock never fell";
+    EndStage("cliffs");
+
+    // Back to the title through the pause menu: Escape, "Quit", then "ExitYes".
+    ASSERT_TRUE(ChooseInPauseMenu());
+    ASSERT_TRUE(Until(
+        [&] { return CurrentLevelName == "Testing" && mInLevel && Find("StartGame") != nullptr; }, 10.0))
+        << "the title never came back; level " << CurrentLevelName;
+    Frames(30);
+    EndStage("back to the title");
+    // The world's objects all went with it: the title holds what it held the first time.
+    EXPECT_EQ(ObjectRegistry::LiveCount(), titleObjects);
+    std::printf("[playthrough] peak memory (VmHWM) %ld kB\n", PeakMemoryKb());
 }
 } // namespace
