@@ -13,7 +13,6 @@
 #include "RegisterGame.h"
 #include "TimeManager.h"
 #include "Window.h"
-#include "closedareas/ClosedAreas.h"
 #include "common/GameWorld.h" // FrameClock
 #include "common/ScratchDir.h"
 #include "graphics/CameraComp.h"
@@ -412,7 +411,10 @@ protected:
                << (target != nullptr && target->GetComponent<Health>() != nullptr
                        ? target->GetComponent<Health>()->mHitPoints
                        : -1.0f)
-               << " hit points), the hero has " << HeroHealth() << " in level " << CurrentLevelName;
+               << " hit points) at " << (target != nullptr ? target->mPosition.x : 0.0f) << ", "
+               << (target != nullptr ? target->mPosition.y : 0.0f) << ", the hero has " << HeroHealth()
+               << " at " << (Hero() != nullptr ? Hero()->mPosition.x : 0.0f) << ", "
+               << (Hero() != nullptr ? Hero()->mPosition.y : 0.0f) << " in level " << CurrentLevelName;
     }
     // Fights a group down, hit and run: the hero swings at the nearest one in reach, then runs off from it
     // (towards the centre, so no wall stops him) until his next swing is due.
@@ -620,6 +622,18 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
     ASSERT_TRUE(Defeat(galtza, 30.0, 200.0f));
     Frames(kFps);
     EXPECT_EQ(info->mEnemyKills, killsBefore + 1);
+    // The companion heals from now on, whenever the hero is hurt and her charge lasts: m sets her to it.
+    Tap(SDLK_m);
+    // Further on, the small groups and the other lone one, called in by their alarms; each kill charges the
+    // companion.
+    std::vector<ObjectHandle> road;
+    for (const char* name : {"GaltzGroupA1", "GaltzGroupA2", "GaltzGroupA3", "GaltzRoad2", "GaltzGroupB1",
+                             "GaltzGroupB2", "GaltzGroupB3", "GaltzGroupB4", "GaltzGroupC1", "GaltzGroupC2"})
+        road.push_back(HandleOf(name));
+    ASSERT_TRUE(WalkTo({-3900.0f, 0.0f}, 60.0f));
+    ASSERT_TRUE(DefeatAll(road, {-4500.0f, 0.0f}, 120.0, 280.0f));
+    Frames(kFps);
+    EXPECT_EQ(info->mEnemyKills, killsBefore + 11);
     EndStage("forest road");
 
     // The lake: the Lamia chases the hero under water and surfaces to shoot; his hammer brings her down.
@@ -628,7 +642,7 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
     ASSERT_NE(lamia.Get(), nullptr);
     ASSERT_TRUE(Defeat(lamia, 90.0, 150.0f));
     Frames(kFps);
-    EXPECT_EQ(info->mEnemyKills, killsBefore + 2);
+    EXPECT_EQ(info->mEnemyKills, killsBefore + 12);
     EndStage("lake");
 
     // The cliffs: the Gentila throws a rock at the path below her; the hero walks on out of its way.
