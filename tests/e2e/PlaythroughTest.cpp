@@ -14,6 +14,7 @@
 #include "TimeManager.h"
 #include "Window.h"
 #include "common/GameWorld.h" // FrameClock
+#include "common/PrivateDisplay.h"
 #include "common/ScratchDir.h"
 #include "graphics/CameraComp.h"
 #include "level/GameStateManager.h"
@@ -164,6 +165,11 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // An X server of its own: on a shared one another test's window takes the focus, and the game pauses
+        // when its window loses it.
+        mDisplay = std::make_unique<PrivateDisplay>();
+        ASSERT_TRUE(mDisplay->Ok());
+        setenv("DISPLAY", mDisplay->Name().c_str(), 1);
         const fs::path shipped = fs::path(TARKEL_SOURCE_DIR) / "Resources";
         const fs::path resources = mRoot.Path() / "Resources";
         fs::create_directories(resources);
@@ -200,8 +206,11 @@ protected:
             SDL_Quit();
             (*Serializer::GetInstance())->RemoveCurrentGame();
         }
-        mErrors->Stop();
-        EXPECT_EQ(ErrorLines(mErrors->Text()), "") << "error lines";
+        if (mErrors != nullptr)
+        {
+            mErrors->Stop();
+            EXPECT_EQ(ErrorLines(mErrors->Text()), "") << "error lines";
+        }
         EXPECT_TRUE(gAsserts.empty())
             << gAsserts.size() << " assertions, the first: " << (gAsserts.empty() ? "" : gAsserts.front());
         SetAssertDialogHandler(mPreviousHandler);
@@ -550,6 +559,7 @@ protected:
         mStageFrames = mFrames;
     }
 
+    std::unique_ptr<PrivateDisplay> mDisplay;
     ScratchDir mRoot;
     std::unique_ptr<ScopedWorkingDir> mCwd;
     std::unique_ptr<ErrorCapture> mErrors;
