@@ -3,7 +3,7 @@
 // of the world in turn, fought with the hero's own attacks through key events, and back to the title once
 // the boss falls. Between zones the hero is placed directly. Every frame lasts exactly 1/60 s, rand() is
 // seeded when the world starts, and cells still being read are finished between frames, so one commit
-// always plays the same game. Prints each stage's time, the live objects after each zone and the peak memory.
+// always plays the same game. Prints each stage's time, the objects after each zone and the peak memory.
 #include "Config.h"
 #include "Engine.h"
 #include "GameCheck.h"
@@ -547,13 +547,15 @@ protected:
         return count;
     }
 
-    // Prints the stage's time and the live objects, and starts the next stage's clock.
+    // Prints the stage's time, the objects that have handles (handles are made on first use) and those the
+    // spaces hold, and starts the next stage's clock.
     void EndStage(const std::string& name)
     {
-        std::printf("[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp  %6zu live objects (%d in the "
-                    "spaces)  peak %ld kB\n",
-                    name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(),
-                    ObjectRegistry::LiveCount(), ObjectsInSpaces(), PeakMemoryKb());
+        std::printf(
+            "[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp  %6zu objects with handles, %d in the "
+            "spaces,  peak %ld kB\n",
+            name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(),
+            ObjectRegistry::LiveCount(), ObjectsInSpaces(), PeakMemoryKb());
         std::fflush(stdout);
         mStageStart = std::chrono::steady_clock::now();
         mStageFrames = mFrames;
@@ -670,7 +672,8 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
         << "the title never came back; level " << CurrentLevelName;
     Frames(30);
     EndStage("back to the title");
-    // The world's objects all went with it: the title holds what it held the first time.
+    // The world's objects all went with it: the title holds what it held the first time (and the sanitizer
+    // build's leak check sees the rest).
     EXPECT_EQ(ObjectRegistry::LiveCount(), titleObjects);
     std::printf("[playthrough] peak memory (VmHWM) %ld kB\n", PeakMemoryKb());
 }
