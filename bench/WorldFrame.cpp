@@ -20,13 +20,18 @@
 // and the CPU time per frame of all the process's threads (world_cpu_ms, limit_cpu_ms; the rasteriser's
 // threads spin part of it away waiting) and of the main thread in the world frame (main_cpu_ms: the engine,
 // the driver's binning and the copy of the swap).
+//
+// With WORLD_FRAME_OUTLINES=1 the hero is outlined through every other sprite of his space (OutlineTheHero).
 #include "GameClass.h"
+#include "GameObject.h"
 #include "Window.h"
 #include "common/ShippedWorld.h"
 #include "graphics/FrameBuffer.h"
+#include "graphics/GetOutlined.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ScreenPass.h"
 #include "graphics/ShaderProgram.h"
+#include "graphics/Sprite.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
 
@@ -296,6 +301,27 @@ struct Context
     std::string mError;
 };
 
+// The hero seen through what covers him: "player" outlined, MainArea drawing outlines and every other
+// sprite of it an emitter (more than the trees and houses that would be, so the pass's worst case).
+void OutlineTheHero(SpaceList& spaces)
+{
+    Space* main = spaces.GetSpace("MainArea");
+    GameObject* hero = main != nullptr ? main->FindObject("player") : nullptr;
+    if (hero == nullptr)
+        return;
+    main->mbDrawOutlines = true;
+    auto* outlined = new GetOutlined();
+    hero->AttachComponent(outlined);
+    outlined->Initialize();
+    for (auto& [at, cell] : main->mCells)
+        if (std::find(cell.mObjects.begin(), cell.mObjects.end(), hero) != cell.mObjects.end())
+            cell.File(outlined);
+    for (GameObject* object : main->mObjects)
+        if (object != hero)
+            if (Sprite* sprite = object->GetComponent<Sprite>())
+                sprite->mbEmitOutline = true;
+}
+
 // A shown 1600 x 900 window with the context the game asks for, and the shipped world loaded into it.
 Context* Open()
 {
@@ -332,6 +358,8 @@ Context* Open()
         return nullptr;
     }
     gScreenProgram = static_cast<GLuint>((*RenderManager::GetInstance())->mScreenQuadProgram->mId);
+    if (std::getenv("WORLD_FRAME_OUTLINES") != nullptr)
+        OutlineTheHero(*made.mWorld.Spaces());
     context = &made;
     return context;
 }

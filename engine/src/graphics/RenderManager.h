@@ -148,6 +148,8 @@ public:
     bool ShadowsToDraw(Space* space) const;
     // A visible GetOutlined of the space has a target.
     bool HasOutlinedTargets(Space* space) const;
+    // A target of a visible GetOutlined of the space emits outlines itself.
+    bool OutlinedTargetsEmit(Space* space) const;
     CellMap mVisibleShadows;
     CellMap mVisibleShadowEmitters;
     CellMap mVisibleOutlined;

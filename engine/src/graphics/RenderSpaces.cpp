@@ -177,9 +177,14 @@ void RenderManager::DrawSpace(Space* space)
     // nothing drew into since the last clear needs no other, nor does depth that nothing will test.
     if ((shadowsDraw || !space->mbUseFrameBuffer) && (targets || cameraPasses))
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The stencil is clear here whenever there are targets, and a target's draw marks it only when the
+    // target emits outlines itself (sprites and skeletons set the stencil mask by that; it is held at 0
+    // for anything else): only then must a stencil clear, a masked rewrite of the whole buffer, wipe the
+    // marks before the camera passes.
+    glStencilMask(0);
     DrawOutlinedTargets(space);
     glStencilMask(0xff);
-    if (outlines)
+    if (outlines && OutlinedTargetsEmit(space))
         glClear(GL_STENCIL_BUFFER_BIT);
 
     // Only an outline pass reads what the camera passes mark; without one the stencil test would cost every
