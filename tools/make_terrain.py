@@ -370,10 +370,16 @@ def ground_textures():
 
     dark = material("Stone_Floor_Dark.png", 72)
     # The cell is no multiple of the tile: 14 x 14 tiles are scaled to it, which keeps the edges seamless.
+    # Each tile turned and shaded its own way, so the ember crack of the tile does not repeat in rows.
+    rng = random.Random(103)
+    turns = [None, Image.ROTATE_180, Image.FLIP_LEFT_RIGHT, Image.FLIP_TOP_BOTTOM]
     big = Image.new("RGBA", (14 * 72, 14 * 72))
     for x in range(14):
         for y in range(14):
-            big.paste(dark, (x * 72, y * 72))
+            tile = dark if (turn := rng.choice(turns)) is None else dark.transpose(turn)
+            factor = rng.uniform(0.9, 1.1)
+            tile = tile.point(lambda v, f=factor: min(255, int(v * f)))
+            big.paste(tile, (x * 72, y * 72))
     out("Ground/Stone_Dark_Field.png", big.resize((PX, PX), Image.LANCZOS).convert("RGB"),
         "dark flagstones under the final battle's cells")
     return img
