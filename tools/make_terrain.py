@@ -296,10 +296,14 @@ def colour(r=1.0, g=1.0, b=1.0, a=1.0):
     return {"a": a, "b": b, "g": g, "r": r}
 
 
-def sprite_component(texture, tint=None, flip=False):
+def sprite_component(texture, tint=None, flip=False, outline=False):
     return {"FlipX": flip, "FlipY": False, "_type": "Sprite", "mBlendinFactor": 0.0, "mBlendingTexture": "",
             "mModColor": tint or colour(), "mTextureName": TEX + texture, "mbBlendTextures": False,
-            "mbEmitOutline": False, "mbPartiallyVisible": False, "mbVisible": True}
+            "mbEmitOutline": outline, "mbPartiallyVisible": False, "mbVisible": True}
+
+
+# Props tall enough to hide the hero: his outline shows through them.
+OCCLUDERS = ("Tree_Pine.png", "Tree_Oak.png", "House.png")
 
 
 def collider(w, h, dx=0.0, dy=0.0):
@@ -453,7 +457,7 @@ class Scenery:
         w, h, box = PROPS[texture]
         stem = texture[:-4]
         self.count[stem] = self.count.get(stem, 0) + 1
-        components = [sprite_component("72 pixel/" + texture, tint, flip)]
+        components = [sprite_component("72 pixel/" + texture, tint, flip, texture in OCCLUDERS)]
         if solid and box is not None:
             components.append(dict(box))
         # Sorted by the foot of the prop, where it meets the ground.
