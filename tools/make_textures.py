@@ -583,10 +583,45 @@ def magic():
 # The final battle's scenery: each sprite blends from its calm texture to its burning one
 
 
+def boss_floor(w, h, hell):
+    """The altar's dais at its own size (the camera comes close here): bevelled flagstones in dark mortar,
+    worn and cracked; the burning one glows in its cracks. Calm and burning share every stone, so the blend
+    between them only changes colour."""
+    mortar = (44, 44, 52) if not hell else (30, 14, 12)
+    stone = (100, 102, 110) if not hell else (78, 44, 38)
+    c = Canvas(w, h, ss=2, background=rgba(mortar))
+    rng = random.Random(77)
+    size = 60
+    for gy in range(0, h, size):
+        shift = (gy // size) % 2 * size // 2
+        for gx in range(-shift, w, size):
+            col = shade(stone, rng.uniform(0.86, 1.1))
+            box = [gx + 3, gy + 3, gx + size - 3, gy + size - 3]
+            c.rrect(box, col, radius=4, top=shade(col, 1.12), bottom=shade(col, 0.85))
+            c.line([(box[0] + 3, box[1] + 2), (box[2] - 3, box[1] + 2)], shade(col, 1.3), width=1.5, alpha=150)
+            c.line([(box[0] + 3, box[3] - 2), (box[2] - 3, box[3] - 2)], shade(col, 0.6), width=1.5, alpha=150)
+    c.noise(shade(stone, 0.7), 900, 78, 1.6, alpha=70)
+    c.noise(shade(stone, 1.25), 500, 79, 1.2, alpha=60)
+    for _ in range(26):
+        x, y = rng.uniform(0, w), rng.uniform(0, h)
+        pts = [(x, y)]
+        for _ in range(4):
+            x, y = x + rng.uniform(-22, 22), y + rng.uniform(-16, 16)
+            pts.append((x, y))
+        c.line(pts, P["ink"], width=2, alpha=150)
+        if hell:
+            c.line(pts, P["fire"], width=1.2, alpha=230)
+    return c.final()
+
+
 def boss_scenery():
     for name, w, h in (("Fondo", 1920, 1080), ("Techo", 1920, 360), ("Floor", 1440, 900)):
         for mood in ("Calm", "Hell"):
             hell = mood == "Hell"
+            if name == "Floor":
+                out("Boss/Floor_%s.png" % mood, boss_floor(w // 2, h // 2, hell),
+                    "final battle floor, %s" % mood.lower(), "RGB")
+                continue
             c = Canvas(w // 4, h // 4, ss=2)
             top = (30, 40, 60) if not hell else (60, 14, 10)
             bottom = (70, 80, 96) if not hell else (150, 40, 16)

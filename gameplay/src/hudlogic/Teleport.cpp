@@ -87,6 +87,12 @@ bool Teleport::IsOpenNow() const
 
 void Teleport::ShowOpenness()
 {
+    if (mOpenTexture == nullptr && mClosedTexture == nullptr)
+        return;
+    // A teleport that started before the hero finds him once he is there.
+    if (mPlayer.Get() == nullptr)
+        if (const GameObject* player = FindLevelObject("player"))
+            mPlayer = player->GetHandle();
     TResource<Texture>* look = IsOpenNow() ? mOpenTexture : mClosedTexture;
     if (look == nullptr || mOwner == nullptr)
         return;

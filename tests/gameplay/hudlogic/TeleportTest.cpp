@@ -88,8 +88,6 @@ TEST_F(TeleportTest, ItsSpriteShowsWhetherTheHeroMayUseIt)
     const std::string authored = "..//Resources//Textures//authored.png";
     const std::string closed = "..//Resources//Textures//closed.png";
     const std::string open = "..//Resources//Textures//open.png";
-    // Far from the hero, so only the witch count changes.
-    mHero = Load(HeroRecord({3000, 0}));
     auto teleport = [&](const char* name, bool finalBattle, bool looks)
     {
         nlohmann::json logic = {{"_type", "Teleport"}, {"mbToFinalBattle", finalBattle}};
@@ -105,6 +103,10 @@ TEST_F(TeleportTest, ItsSpriteShowsWhetherTheHeroMayUseIt)
     GameObject* plain = teleport("Plain", false, true);
     GameObject* bare = teleport("Bare", true, false);
     auto texture = [](GameObject* object) { return object->GetComponent<Sprite>()->GetTextureName(); };
+    Frames(1);
+    EXPECT_EQ(texture(toBoss), closed) << "no hero yet";
+    // The hero comes after the teleports, far from them, so only the witch count changes.
+    mHero = Load(HeroRecord({3000, 0}));
     Frames(1);
     EXPECT_EQ(texture(toBoss), closed);
     EXPECT_EQ(texture(plain), open) << "a plain teleport is always open";
