@@ -20,6 +20,7 @@
 #include "level/space/SpaceList.h"
 #include "logiccomponents/InteractionComponent.h"
 
+#include <GL/glew.h>
 #include <SDL.h>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,8 @@ protected:
     {
         mWorld.reset();
         (*GameClass::GetInstance())->mLanguage = 0;
+        // No work may be left pending on a window that is about to go.
+        glFinish();
         SDL_GL_MakeCurrent(nullptr, nullptr);
         if (mHandle != nullptr)
             SDL_DestroyWindow(mHandle);
