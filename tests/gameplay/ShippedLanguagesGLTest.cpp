@@ -13,7 +13,7 @@
 #include "IComp.h"
 #include "common/EngineFixture.h"
 #include "common/GLContext.h"
-#include "common/ShippedWorld.h"
+#include "common/ShippedWorldWindow.h"
 #include "graphics/text/TextComp.h"
 #include "graphics/text/TextManager.h"
 #include "level/space/Space.h"
@@ -34,8 +34,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr int kWidth = 1600;
-constexpr int kHeight = 900;
 const fs::path kLevels = fs::path(TARKEL_SOURCE_DIR) / "Resources" / "Levels";
 
 // The handles a component holds, each with where it was found.
@@ -71,33 +69,14 @@ void HandlesInRecord(const nlohmann::json& json, const std::string& where,
             HandlesInRecord(member, where, out);
 }
 
-class ShippedLanguagesGLTest : public EngineFixture, public testing::WithParamInterface<const char*>
+class ShippedLanguagesGLTest : public ShippedWorldWindow, public testing::WithParamInterface<const char*>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(GLContext::Ensure()) << GLContext::Error();
-        EngineFixture::SetUp();
-        GLContext::ResetState();
-        SDL_GLContext context = SDL_GL_GetCurrentContext();
-        mHandle = SDL_CreateWindow("languages", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(mHandle, nullptr) << SDL_GetError();
-        ASSERT_EQ(SDL_GL_MakeCurrent(mHandle, context), 0) << SDL_GetError();
-    }
     void TearDown() override
     {
-        mWorld.reset();
         (*GameClass::GetInstance())->mLanguage = 0;
-        // No work may be left pending on a window that is about to go.
-        glFinish();
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-        if (mHandle != nullptr)
-            SDL_DestroyWindow(mHandle);
-        EngineFixture::TearDown();
+        ShippedWorldWindow::TearDown();
     }
-
-    SDL_Window* mHandle = nullptr;
-    std::unique_ptr<ShippedWorld> mWorld;
 };
 
 TEST_P(ShippedLanguagesGLTest, EveryLanguageRunsCleanAndResolvesEveryText)
