@@ -13,10 +13,13 @@
 #include "RegisterGame.h"
 #include "TimeManager.h"
 #include "Window.h"
+#include "closedareas/ClosedAreas.h"
 #include "common/GameWorld.h" // FrameClock
 #include "common/PrivateDisplay.h"
 #include "common/ScratchDir.h"
+#include "companion/CompanionStates.h"
 #include "graphics/CameraComp.h"
+#include "hudlogic/CompanionCharge.h"
 #include "level/GameStateManager.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
@@ -426,32 +429,49 @@ protected:
                << (Hero() != nullptr ? Hero()->mPosition.y : 0.0f) << " in level " << CurrentLevelName;
     }
     // Fights a group down, hit and run: the hero swings at the nearest one in reach, then runs off from it
-    // (towards the centre, so no wall stops him) until his next swing is due.
+    // (towards the centre, so no wall stops him) until his next swing is due. With blast, once the
+    // companion's charge is full and every one standing is near, z sets off her blast, and the hero runs
+    // around her, keeping them near, until it has gone off.
     ::testing::AssertionResult DefeatAll(const std::vector<ObjectHandle>& enemies, Vec2 centre,
-                                         double seconds, float reach = 220.0f)
+                                         double seconds, float reach = 220.0f, bool blast = false)
     {
         int away = 0;
+        Vec2 blastAt;
+        bool blasting = false;
         for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
         {
             GameObject* hero = Hero();
             if (hero == nullptr || HeroHealth() <= 0.0f)
                 break;
             GameObject* nearest = nullptr;
+            float farthest = 0.0f;
             for (const ObjectHandle& enemy : enemies)
                 if (GameObject* e = enemy.Get(); !Down(e))
+                {
+                    farthest = std::max(farthest, (e->mPosition - hero->mPosition).Length());
                     if (nearest == nullptr || (e->mPosition - hero->mPosition).Length() <
                                                   (nearest->mPosition - hero->mPosition).Length())
                         nearest = e;
+                }
             if (nearest == nullptr)
             {
                 Stop();
                 return ::testing::AssertionSuccess();
             }
+            if (blast && !blasting && CompanionCharge.mbChargeFull && farthest < 600.0f)
+                if (const GameObject* companion = Find("companion"))
+                {
+                    blastAt = companion->mPosition;
+                    blasting = true;
+                    Tap(SDLK_z);
+                    away = static_cast<int>(CompanionExplosion::kEndTime * kFps);
+                    continue;
+                }
             const Vec2 d = nearest->mPosition - hero->mPosition;
             if (away > 0)
             {
                 --away;
-                const Vec2 home = centre - hero->mPosition;
+                const Vec2 home = (blasting ? blastAt : centre) - hero->mPosition;
                 Steer(Vec2() - d / std::max(d.Length(), 1.0f) + home / std::max(home.Length(), 1.0f) * 0.7f);
                 Frame();
                 continue;
@@ -475,6 +495,51 @@ protected:
         return ::testing::AssertionFailure()
                << standing << " of " << enemies.size() << " still stand, the hero has " << HeroHealth()
                << " in level " << CurrentLevelName;
+    }
+    // The nearest of the witches' shots still flying, within the distance; null when none is.
+    GameObject* NearestShot(float within) const
+    {
+        static const std::set<std::string> shots{"normalproj", "smartproj", "debufproj", "bombproj",
+                                                 "childproj"};
+        GameObject* nearest = nullptr;
+        const GameObject* hero = Hero();
+        if (hero == nullptr || Spaces() == nullptr)
+            return nullptr;
+        for (Space* space : Spaces()->mSpaces)
+            for (GameObject* object : space->mObjects)
+                if (object != nullptr && !object->mbPendingDestroy && shots.count(object->mName) > 0)
+                {
+                    const float distance = (object->mPosition - hero->mPosition).Length();
+                    if (distance < within &&
+                        (nearest == nullptr || distance < (nearest->mPosition - hero->mPosition).Length()))
+                        nearest = object;
+                }
+        return nearest;
+    }
+    // Sprints (left Ctrl) away from the shots near him, bending towards the centre, until none is near.
+    ::testing::AssertionResult Evade(Vec2 centre, double seconds)
+    {
+        for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
+        {
+            const GameObject* hero = Hero();
+            if (hero == nullptr || HeroHealth() <= 0.0f)
+                break;
+            const GameObject* shot = NearestShot(900.0f);
+            if (shot == nullptr)
+            {
+                Stop();
+                Release(SDLK_LCTRL);
+                return ::testing::AssertionSuccess();
+            }
+            const Vec2 off = hero->mPosition - shot->mPosition;
+            const Vec2 home = centre - hero->mPosition;
+            Press(SDLK_LCTRL);
+            Steer(off / std::max(off.Length(), 1.0f) + home / std::max(home.Length(), 1.0f) * 0.5f);
+            Frame();
+        }
+        Stop();
+        Release(SDLK_LCTRL);
+        return ::testing::AssertionFailure() << "shots still follow the hero, who has " << HeroHealth();
     }
     std::string SelectedBox() const
     {
@@ -552,9 +617,9 @@ protected:
     void EndStage(const std::string& name)
     {
         std::printf(
-            "[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp  %6zu objects with handles, %d in the "
-            "spaces,  peak %ld kB\n",
-            name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(),
+            "[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp, charge %4.1f  %6zu objects with handles, "
+            "%d in the spaces,  peak %ld kB\n",
+            name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(), CompanionCharge.mCharge,
             ObjectRegistry::LiveCount(), ObjectsInSpaces(), PeakMemoryKb());
         std::fflush(stdout);
         mStageStart = std::chrono::steady_clock::now();
@@ -664,6 +729,28 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
     ASSERT_TRUE(WalkTo(Hero()->mPosition + Vec2(0.0f, -600.0f), 40.0f));
     EXPECT_TRUE(Until([&] { return Find("ShadowGentila") == nullptr; }, 10.0)) << "the rock never fell";
     EndStage("cliffs");
+
+    // The first arena: its barriers rise as the hero comes in, and its witch, shielded, casts at him and
+    // strengthens her three guards while they stand. He fights them hit and run (the companion's blast
+    // would take them all, were her charge full); the barriers fall a second after the last, her shield
+    // with them, he outruns the homing shots still after him, and his hammer brings her down.
+    Place({-11400.0f, 0.0f});
+    const ClosedAreas* arena = Find("closedarea1")->GetComponent<ClosedAreas>();
+    ASSERT_NE(arena, nullptr);
+    const ObjectHandle witch = HandleOf("Sorgina1");
+    ASSERT_NE(witch.Get(), nullptr);
+    std::vector<ObjectHandle> guards;
+    for (const char* name : {"ArenaGaltza1_1", "ArenaGaltza1_2", "ArenaGaltza1_3"})
+        guards.push_back(HandleOf(name));
+    ASSERT_TRUE(WalkTo({-12500.0f, 0.0f}, 60.0f));
+    EXPECT_TRUE(arena->IsLocked()) << "the barriers rose";
+    ASSERT_TRUE(DefeatAll(guards, {-13000.0f, -300.0f}, 120.0, 280.0f, true));
+    ASSERT_TRUE(Until([&] { return arena->IsCompleted(); }, 5.0)) << "the barriers never fell";
+    // Her homing shots still follow him; he sprints off from them until they have flown out.
+    ASSERT_TRUE(Evade({-13000.0f, -300.0f}, 6.0));
+    ASSERT_TRUE(Defeat(witch, 60.0, 220.0f));
+    EXPECT_TRUE(Until([&] { return info->mWitchKills == 1; }, 10.0)) << "the witch never went";
+    EndStage("arena 1");
 
     // Back to the title through the pause menu: Escape, "Quit", then "ExitYes".
     ASSERT_TRUE(ChooseInPauseMenu());
