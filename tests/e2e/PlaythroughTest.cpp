@@ -541,6 +541,38 @@ protected:
         Release(SDLK_LCTRL);
         return ::testing::AssertionFailure() << "shots still follow the hero, who has " << HeroHealth();
     }
+    // An arena fought whole: the hero is set down outside it and walks in, its barriers rise, he fights its
+    // three guards down, outruns the shots still after him once the barriers fall, and brings its witch
+    // down with the hammer.
+    ::testing::AssertionResult FightArena(int number, Vec2 outside, Vec2 inside, Vec2 centre)
+    {
+        const std::string id = std::to_string(number);
+        Place(outside);
+        const GameObject* area = Find(("closedarea" + id).c_str());
+        const ClosedAreas* arena = area != nullptr ? area->GetComponent<ClosedAreas>() : nullptr;
+        const ObjectHandle witch = HandleOf(("Sorgina" + id).c_str());
+        if (arena == nullptr || witch.Get() == nullptr)
+            return ::testing::AssertionFailure() << "no arena or witch " << id;
+        std::vector<ObjectHandle> guards;
+        for (int guard = 1; guard <= 3; ++guard)
+            guards.push_back(HandleOf(("ArenaGaltza" + id + "_" + std::to_string(guard)).c_str()));
+        const int witchKills = Hero()->GetComponent<PlayerInfo>()->mWitchKills;
+        if (auto walk = WalkTo(inside, 60.0f); !walk)
+            return walk;
+        if (!arena->IsLocked())
+            return ::testing::AssertionFailure() << "the barriers of arena " << id << " never rose";
+        if (auto fight = DefeatAll(guards, centre, 120.0, 280.0f, true); !fight)
+            return fight;
+        if (!Until([&] { return arena->IsCompleted(); }, 5.0))
+            return ::testing::AssertionFailure() << "the barriers of arena " << id << " never fell";
+        if (auto evade = Evade(centre, 8.0); !evade)
+            return evade;
+        if (auto blow = Defeat(witch, 60.0, 220.0f); !blow)
+            return blow;
+        if (!Until([&] { return Hero()->GetComponent<PlayerInfo>()->mWitchKills > witchKills; }, 10.0))
+            return ::testing::AssertionFailure() << "witch " << id << " never went";
+        return ::testing::AssertionSuccess();
+    }
     std::string SelectedBox() const
     {
         const MenuCursorLogic* cursor = (*MenuManager::GetInstance())->mCursor;
@@ -734,23 +766,15 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
     // strengthens her three guards while they stand. He fights them hit and run (the companion's blast
     // would take them all, were her charge full); the barriers fall a second after the last, her shield
     // with them, he outruns the homing shots still after him, and his hammer brings her down.
-    Place({-11400.0f, 0.0f});
-    const ClosedAreas* arena = Find("closedarea1")->GetComponent<ClosedAreas>();
-    ASSERT_NE(arena, nullptr);
-    const ObjectHandle witch = HandleOf("Sorgina1");
-    ASSERT_NE(witch.Get(), nullptr);
-    std::vector<ObjectHandle> guards;
-    for (const char* name : {"ArenaGaltza1_1", "ArenaGaltza1_2", "ArenaGaltza1_3"})
-        guards.push_back(HandleOf(name));
-    ASSERT_TRUE(WalkTo({-12500.0f, 0.0f}, 60.0f));
-    EXPECT_TRUE(arena->IsLocked()) << "the barriers rose";
-    ASSERT_TRUE(DefeatAll(guards, {-13000.0f, -300.0f}, 120.0, 280.0f, true));
-    ASSERT_TRUE(Until([&] { return arena->IsCompleted(); }, 5.0)) << "the barriers never fell";
-    // Her homing shots still follow him; he sprints off from them until they have flown out.
-    ASSERT_TRUE(Evade({-13000.0f, -300.0f}, 6.0));
-    ASSERT_TRUE(Defeat(witch, 60.0, 220.0f));
-    EXPECT_TRUE(Until([&] { return info->mWitchKills == 1; }, 10.0)) << "the witch never went";
+    ASSERT_TRUE(FightArena(1, {-11400.0f, 0.0f}, {-12500.0f, 0.0f}, {-13000.0f, -300.0f}));
+    EXPECT_EQ(info->mWitchKills, 1);
     EndStage("arena 1");
+
+    // The second arena, north-west of the first: this witch slows the hero with her shots and throws
+    // bombs that burst around him.
+    ASSERT_TRUE(FightArena(2, {-14400.0f, 2500.0f}, {-15500.0f, 2500.0f}, {-16000.0f, 2200.0f}));
+    EXPECT_EQ(info->mWitchKills, 2);
+    EndStage("arena 2");
 
     // Back to the title through the pause menu: Escape, "Quit", then "ExitYes".
     ASSERT_TRUE(ChooseInPauseMenu());
