@@ -13,16 +13,22 @@
 #include "RegisterGame.h"
 #include "TimeManager.h"
 #include "Window.h"
+#include "akerbeltzlogic/AkerbeltzLogic.h"
+#include "closedareas/ClosedAreas.h"
 #include "common/GameWorld.h" // FrameClock
 #include "common/PrivateDisplay.h"
 #include "common/ScratchDir.h"
+#include "companion/CompanionStates.h"
+#include "galtxalogic/GaltzagorriLogic.h"
 #include "graphics/CameraComp.h"
+#include "hudlogic/CompanionCharge.h"
 #include "level/GameStateManager.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
 #include "level/spacepartitioning/SpacePartitioning.h"
 #include "logiccomponents/Health.h"
 #include "logiccomponents/InteractionComponent.h"
+#include "logiccomponents/ProjectileLogic.h"
 #include "math/Vec2.h"
 #include "menulogic/MenuBoxLogic.h"
 #include "menulogic/MenuCursorLogic.h"
@@ -425,33 +431,92 @@ protected:
                << " at " << (Hero() != nullptr ? Hero()->mPosition.x : 0.0f) << ", "
                << (Hero() != nullptr ? Hero()->mPosition.y : 0.0f) << " in level " << CurrentLevelName;
     }
+    // A witch who stands and shoots: the hero sprints in on a zigzag, so that her straight shots miss, and
+    // swings twice when near.
+    ::testing::AssertionResult StrikeDown(ObjectHandle witch, double seconds)
+    {
+        for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
+        {
+            GameObject* target = witch.Get();
+            const GameObject* hero = Hero();
+            if (Down(target))
+            {
+                Stop();
+                Release(SDLK_LCTRL);
+                return ::testing::AssertionSuccess();
+            }
+            if (hero == nullptr || HeroHealth() <= 0.0f)
+                break;
+            const Vec2 d = target->mPosition - hero->mPosition;
+            const int before = mFrames;
+            if (d.Length() > 230.0f)
+            {
+                // Slanting left and right of her, so that her straight shots miss him.
+                const float side = (frame / 20) % 2 == 0 ? 1.0f : -1.0f;
+                const Vec2 u = d / d.Length();
+                Press(SDLK_LCTRL);
+                Steer(u + Vec2(-u.y, u.x) * (1.2f * side));
+                Frame();
+            }
+            else
+            {
+                Release(SDLK_LCTRL);
+                Stop();
+                Tap(SDLK_x);
+                Frames(4);
+                Tap(SDLK_x);
+                Frames(16);
+            }
+            frame += mFrames - before - 1;
+        }
+        Stop();
+        Release(SDLK_LCTRL);
+        return ::testing::AssertionFailure() << "the witch still stands, the hero has " << HeroHealth();
+    }
     // Fights a group down, hit and run: the hero swings at the nearest one in reach, then runs off from it
-    // (towards the centre, so no wall stops him) until his next swing is due.
+    // (towards the centre, so no wall stops him) until his next swing is due. With blast, once the
+    // companion's charge is full and every one standing is near, z sets off her blast, and the hero runs
+    // around her, keeping them near, until it has gone off.
     ::testing::AssertionResult DefeatAll(const std::vector<ObjectHandle>& enemies, Vec2 centre,
-                                         double seconds, float reach = 220.0f)
+                                         double seconds, float reach = 220.0f, bool blast = false)
     {
         int away = 0;
+        Vec2 blastAt;
+        bool blasting = false;
         for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
         {
             GameObject* hero = Hero();
             if (hero == nullptr || HeroHealth() <= 0.0f)
                 break;
             GameObject* nearest = nullptr;
+            float farthest = 0.0f;
             for (const ObjectHandle& enemy : enemies)
                 if (GameObject* e = enemy.Get(); !Down(e))
+                {
+                    farthest = std::max(farthest, (e->mPosition - hero->mPosition).Length());
                     if (nearest == nullptr || (e->mPosition - hero->mPosition).Length() <
                                                   (nearest->mPosition - hero->mPosition).Length())
                         nearest = e;
+                }
             if (nearest == nullptr)
             {
                 Stop();
                 return ::testing::AssertionSuccess();
             }
+            if (blast && !blasting && CompanionCharge.mbChargeFull && farthest < 600.0f)
+                if (const GameObject* companion = Find("companion"))
+                {
+                    blastAt = companion->mPosition;
+                    blasting = true;
+                    Tap(SDLK_z);
+                    away = static_cast<int>(CompanionExplosion::kEndTime * kFps);
+                    continue;
+                }
             const Vec2 d = nearest->mPosition - hero->mPosition;
             if (away > 0)
             {
                 --away;
-                const Vec2 home = centre - hero->mPosition;
+                const Vec2 home = (blasting ? blastAt : centre) - hero->mPosition;
                 Steer(Vec2() - d / std::max(d.Length(), 1.0f) + home / std::max(home.Length(), 1.0f) * 0.7f);
                 Frame();
                 continue;
@@ -475,6 +540,148 @@ protected:
         return ::testing::AssertionFailure()
                << standing << " of " << enemies.size() << " still stand, the hero has " << HeroHealth()
                << " in level " << CurrentLevelName;
+    }
+    // The nearest of the shots still flying, within the distance; null when none is.
+    GameObject* NearestShot(float within) const
+    {
+        GameObject* nearest = nullptr;
+        const GameObject* hero = Hero();
+        if (hero == nullptr || Spaces() == nullptr)
+            return nullptr;
+        for (Space* space : Spaces()->mSpaces)
+            for (GameObject* object : space->mObjects)
+                if (object != nullptr && !object->mbPendingDestroy &&
+                    object->GetComponent<ProjectileLogic>() != nullptr)
+                {
+                    const float distance = (object->mPosition - hero->mPosition).Length();
+                    if (distance < within &&
+                        (nearest == nullptr || distance < (nearest->mPosition - hero->mPosition).Length()))
+                        nearest = object;
+                }
+        return nearest;
+    }
+    // Sprints (left Ctrl) across the line of the nearest shot and away from it, until none is near.
+    ::testing::AssertionResult Evade(Vec2 centre, double seconds)
+    {
+        for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
+        {
+            const GameObject* hero = Hero();
+            if (hero == nullptr || HeroHealth() <= 0.0f)
+                break;
+            const GameObject* shot = NearestShot(900.0f);
+            if (shot == nullptr)
+            {
+                Stop();
+                Release(SDLK_LCTRL);
+                return ::testing::AssertionSuccess();
+            }
+            // Across the shot's line, on the side of the centre.
+            const Vec2 off = hero->mPosition - shot->mPosition;
+            const Vec2 home = centre - hero->mPosition;
+            Vec2 across(-off.y, off.x);
+            if (across.x * home.x + across.y * home.y < 0.0f)
+                across = Vec2() - across;
+            Press(SDLK_LCTRL);
+            Steer(across / std::max(across.Length(), 1.0f) + off / std::max(off.Length(), 1.0f) * 0.5f);
+            Frame();
+        }
+        Stop();
+        Release(SDLK_LCTRL);
+        return ::testing::AssertionFailure() << "shots still follow the hero, who has " << HeroHealth();
+    }
+    // An arena fought whole: the hero is set down outside it and walks in, its barriers rise, he fights its
+    // three guards down, outruns the shots still after him once the barriers fall, and brings its witch
+    // down with the hammer.
+    ::testing::AssertionResult FightArena(int number, Vec2 outside, Vec2 inside, Vec2 centre)
+    {
+        const std::string id = std::to_string(number);
+        Place(outside);
+        const GameObject* area = Find(("closedarea" + id).c_str());
+        const ClosedAreas* arena = area != nullptr ? area->GetComponent<ClosedAreas>() : nullptr;
+        const ObjectHandle witch = HandleOf(("Sorgina" + id).c_str());
+        if (arena == nullptr || witch.Get() == nullptr)
+            return ::testing::AssertionFailure() << "no arena or witch " << id;
+        std::vector<ObjectHandle> guards;
+        for (int guard = 1; guard <= 3; ++guard)
+            guards.push_back(HandleOf(("ArenaGaltza" + id + "_" + std::to_string(guard)).c_str()));
+        const int witchKills = Hero()->GetComponent<PlayerInfo>()->mWitchKills;
+        if (auto walk = WalkTo(inside, 60.0f); !walk)
+            return walk;
+        if (!arena->IsLocked())
+            return ::testing::AssertionFailure() << "the barriers of arena " << id << " never rose";
+        if (auto fight = DefeatAll(guards, centre, 120.0, 280.0f, true); !fight)
+            return fight;
+        if (!Until([&] { return arena->IsCompleted(); }, 5.0))
+            return ::testing::AssertionFailure() << "the barriers of arena " << id << " never fell";
+        if (auto evade = Evade(centre, 8.0); !evade)
+            return evade;
+        if (auto blow = Defeat(witch, 60.0, 220.0f); !blow)
+            return blow;
+        if (!Until([&] { return Hero()->GetComponent<PlayerInfo>()->mWitchKills > witchKills; }, 10.0))
+            return ::testing::AssertionFailure() << "witch " << id << " never went";
+        return ::testing::AssertionSuccess();
+    }
+    // The companion heals only while she has a charge, and stops for good when it runs out: m sets her to
+    // it again once she has one.
+    void KeepHealing()
+    {
+        const GameObject* companion = Find("companion");
+        const Actor* actor = companion != nullptr ? companion->GetComponent<Actor>() : nullptr;
+        if (actor == nullptr || CompanionCharge.mCharge < 1.0f)
+            return;
+        for (const StateMachine* machine : actor->mStateMachines)
+            if (machine->mCurrent != nullptr && machine->mCurrent->mName == "CompanionHeal")
+                return;
+        Tap(SDLK_m);
+    }
+    // The Galtzagorri standing now, wherever they came from.
+    std::vector<ObjectHandle> Galtzagorri() const
+    {
+        std::vector<ObjectHandle> found;
+        if (Spaces() != nullptr)
+            for (Space* space : Spaces()->mSpaces)
+                for (GameObject* object : space->mObjects)
+                    if (object != nullptr && object->GetComponent<GaltzagorriLogic>() != nullptr &&
+                        !Down(object))
+                        found.push_back(object->GetHandle());
+        return found;
+    }
+    // Fights the waves as they come until done holds: the Galtzagorri that stand are fought hit and run (with
+    // the companion's blast whenever her charge is full); between waves the hero keeps out of the shots.
+    ::testing::AssertionResult FightWavesUntil(const std::function<bool()>& done, Vec2 centre, double seconds,
+                                               const char* what)
+    {
+        for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
+        {
+            if (done())
+            {
+                Stop();
+                return ::testing::AssertionSuccess();
+            }
+            if (Hero() == nullptr || HeroHealth() <= 0.0f)
+                return ::testing::AssertionFailure() << "the hero fell before " << what;
+            KeepHealing();
+            const std::vector<ObjectHandle> enemies = Galtzagorri();
+            if (!enemies.empty())
+            {
+                const int before = mFrames;
+                DefeatAll(enemies, centre, 2.0, 280.0f, true);
+                frame += mFrames - before;
+                continue;
+            }
+            const int before = mFrames;
+            Evade(centre, 0.5);
+            if (mFrames == before)
+            {
+                const Vec2 home = centre - Hero()->mPosition;
+                Steer(home.Length() > 150.0f ? home : Vec2());
+                Frame();
+            }
+            frame += mFrames - before;
+        }
+        Stop();
+        return ::testing::AssertionFailure()
+               << "never " << what << ", the hero has " << HeroHealth() << " in level " << CurrentLevelName;
     }
     std::string SelectedBox() const
     {
@@ -552,9 +759,9 @@ protected:
     void EndStage(const std::string& name)
     {
         std::printf(
-            "[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp  %6zu objects with handles, %d in the "
-            "spaces,  peak %ld kB\n",
-            name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(),
+            "[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp, charge %4.1f  %6zu objects with handles, "
+            "%d in the spaces,  peak %ld kB\n",
+            name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(), CompanionCharge.mCharge,
             ObjectRegistry::LiveCount(), ObjectsInSpaces(), PeakMemoryKb());
         std::fflush(stdout);
         mStageStart = std::chrono::steady_clock::now();
@@ -665,13 +872,77 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
     EXPECT_TRUE(Until([&] { return Find("ShadowGentila") == nullptr; }, 10.0)) << "the rock never fell";
     EndStage("cliffs");
 
-    // Back to the title through the pause menu: Escape, "Quit", then "ExitYes".
+    // The first arena: its barriers rise as the hero comes in, and its witch, shielded, casts at him and
+    // strengthens her three guards while they stand. He fights them hit and run (the companion's blast
+    // would take them all, were her charge full); the barriers fall a second after the last, her shield
+    // with them, he outruns the homing shots still after him, and his hammer brings her down.
+    ASSERT_TRUE(FightArena(1, {-11400.0f, 0.0f}, {-12500.0f, 0.0f}, {-13000.0f, -300.0f}));
+    EXPECT_EQ(info->mWitchKills, 1);
+    EndStage("arena 1");
+
+    // The second arena, north-west of the first: this witch slows the hero with her shots and throws
+    // bombs that burst around him.
+    ASSERT_TRUE(FightArena(2, {-14400.0f, 2500.0f}, {-15500.0f, 2500.0f}, {-16000.0f, 2200.0f}));
+    EXPECT_EQ(info->mWitchKills, 2);
+    EndStage("arena 2");
+
+    // Two witches have fallen: the teleport carries the hero to the final arena.
+    Place({-18400.0f, 0.0f});
+    ASSERT_TRUE(Until(
+        [&]
+        {
+            Steer(Vec2(-19000.0f, 0.0f) - Hero()->mPosition);
+            return Hero()->mPosition.y > 3000.0f;
+        },
+        10.0))
+        << "the teleport never carried the hero";
+    Stop();
+    Frames(kFps);
+    EXPECT_NEAR(Hero()->mPosition.x, -23059.0f, 50.0f);
+    EndStage("teleport");
+
+    // The final battle: on the altar the boss rises and his three witches sink to their posts. Each witch
+    // is shielded until her group of waves has been beaten; then the hammer brings her down. After the
+    // third, the boss's last flurry, and his fall sends the game back to the title.
+    ASSERT_TRUE(WalkTo({-23059.0f, 6040.0f}, 100.0f));
+    ASSERT_TRUE(Until([&] { return Find("Akerbeltz") != nullptr; }, 8.0)) << "the boss never rose";
+    const AkerbeltzLogic* boss = Find("Akerbeltz")->GetComponent<AkerbeltzLogic>();
+    ASSERT_NE(boss, nullptr);
+    const Vec2 battle{-23059.0f, 5800.0f};
+    for (int i = 1; i <= 3; ++i)
+    {
+        const std::string witchName = "ABSorgina" + std::to_string(i);
+        ASSERT_TRUE(FightWavesUntil([&] { return boss->Witch(i) != nullptr && !boss->IsProtected(i); },
+                                    battle, 240.0, ("the shield of " + witchName + " fell").c_str()));
+        ASSERT_TRUE(Evade(battle, 8.0));
+        ASSERT_TRUE(StrikeDown(boss->Witch(i)->GetHandle(), 60.0));
+        ASSERT_TRUE(
+            FightWavesUntil([&] { return boss->WitchDown(i); }, battle, 20.0, (witchName + " went").c_str()));
+        EndStage("final battle, witch " + std::to_string(i));
+    }
+    ASSERT_TRUE(
+        FightWavesUntil([&] { return CurrentLevelName == "Testing"; }, battle, 120.0, "the boss fell"));
+    ASSERT_TRUE(Until(
+        [&] { return CurrentLevelName == "Testing" && mInLevel && Find("StartGame") != nullptr; }, 10.0))
+        << "the title never came back after the boss; level " << CurrentLevelName;
+    Frames(30);
+    EndStage("the boss falls, title");
+
+    // A second game starts afresh from the title, with the hero at home, and the pause menu takes him back:
+    // Escape, "Quit", then "ExitYes".
+    Tap(SDLK_RETURN);
+    ASSERT_TRUE(
+        Until([&] { return CurrentLevelName == "LevelWithSpaces" && mInLevel && Find("player"); }, 10.0))
+        << "the world never started again; level " << CurrentLevelName;
+    Frames(60);
+    EXPECT_NEAR(Hero()->mPosition.x, 0.0f, 50.0f);
+    EXPECT_EQ(Hero()->GetComponent<PlayerInfo>()->mWitchKills, 0);
     ASSERT_TRUE(ChooseInPauseMenu());
     ASSERT_TRUE(Until(
         [&] { return CurrentLevelName == "Testing" && mInLevel && Find("StartGame") != nullptr; }, 10.0))
         << "the title never came back; level " << CurrentLevelName;
     Frames(30);
-    EndStage("back to the title");
+    EndStage("again, and back");
     // The world's objects all went with it: the title holds what it held the first time (and the sanitizer
     // build's leak check sees the rest).
     EXPECT_EQ(ObjectRegistry::LiveCount(), titleObjects);
