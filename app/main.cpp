@@ -1,11 +1,8 @@
-#include "ComponentList.h"
 #include "Config.h"
 #include "Engine.h"
 #include "GameClass.h"
-#include "InstallGameHooks.h"
-#include "level/EngineDemoLevel.h"
+#include "RegisterGame.h"
 #include "level/GameStateManager.h"
-#include "level/editor/Editor.h"
 #include "platform/os/SingleInstance.h"
 #include "serializer/Serializer.h"
 
@@ -22,19 +19,8 @@ int main(int, char**)
     serializer.CopyLevelsToCurrentGame();
 
     GameClass& game = **GameClass::GetInstance();
-    InstallComponentList();
-    InstallGameHooks();
-
     GameStateManager& states = **GameStateManager::GetInstance();
-    states.AddLevel(LEVEL_EDITOR, new Editor());
-    states.AddLevel(LEVEL_GAME, new EngineDemoLevel());
-    int start = LEVEL_GAME;
-    if (EDITOR)
-    {
-        start = LEVEL_EDITOR;
-        CurrentLevelName = STARTING_LEVEL;
-    }
-    states.SetStartLevel(start);
+    states.SetStartLevel(RegisterGame(states));
 
     if (!Engine::Init(*game.mWindow))
         return 0;
