@@ -159,8 +159,12 @@ float ShadowDarkening(GameObject* owner)
 {
     if (owner == nullptr || EditorFlagRaised())
         return 0.0f;
-    Shadow* shadow = owner->GetComponent<Shadow>();
-    if (shadow == nullptr)
+    return ShadowDarkening(owner, owner->GetComponent<Shadow>());
+}
+
+float ShadowDarkening(GameObject* owner, Shadow* shadow)
+{
+    if (owner == nullptr || shadow == nullptr || EditorFlagRaised())
         return 0.0f;
     RenderManager& render = **RenderManager::GetInstance();
     return 2.0f * render.mGeneralShadowColor.a * render.GetShadowFactor(owner, shadow);

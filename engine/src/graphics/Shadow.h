@@ -52,3 +52,5 @@ float ShadowFactor(const GameObject* owner, const Shadow* receiver,
 // The amount a receiver's colour channels are lowered by: 2 x shadow alpha x factor; 0 in editor mode
 // and for an object without a Shadow.
 float ShadowDarkening(GameObject* owner);
+// The same with the owner's Shadow already looked up (null for none).
+float ShadowDarkening(GameObject* owner, Shadow* shadow);

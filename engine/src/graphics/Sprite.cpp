@@ -215,8 +215,8 @@ void Sprite::Draw()
         return;
     CHECK_GL();
     glActiveTexture(GL_TEXTURE0);
-    // The owner's Shadow is looked up at each draw, so a removed one is never used.
-    const float k = ShadowDarkening(mOwner);
+    // The owner's Shadow as the owner has it now, so a removed one is never used.
+    const float k = ShadowDarkening(mOwner, mShadowCache.Get(mOwner));
     RenderManager::BindModel(mModel);
     glBindTexture(GL_TEXTURE_2D, GLTextureOf(mTexture));
     CHECK_GL();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComponentCache.h"
 #include "EditorFlags.h"
 #include "graphics/renderable.h"
 #include "resourcemanager/TResource.h"
@@ -11,6 +12,8 @@ struct Mat4;
 
 // The textured quad of the game: one texture over its object's transform, optionally mirrored, tinted and
 // blended with a second texture, at a depth taken from the object's height on screen.
+class Shadow;
+
 class Sprite : public TComp<Sprite, renderable>
 {
 public:
@@ -35,4 +38,6 @@ public:
     bool FlipY = false;
     bool mbBlendTextures = false;
     TResource<Texture>* mBlendingTexture = nullptr;
+    // The owner's Shadow, which darkens each draw.
+    ComponentCache<Shadow> mShadowCache;
 };

@@ -62,7 +62,7 @@ bool SpriteBatch::Accepts(const Sprite& sprite, const RenderManager& render)
 void SpriteBatch::Add(Sprite& sprite)
 {
     const Mat4 m = sprite.ModelMatrix();
-    const float k = ShadowDarkening(sprite.GetOwner());
+    const float k = ShadowDarkening(sprite.GetOwner(), sprite.mShadowCache.Get(sprite.GetOwner()));
     const Color& c = sprite.mModColor;
     const Color tint{c.r - k, c.g - k, c.b - k, c.a};
     Vertex quad[4];

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -49,6 +50,15 @@ bool ParseFile(const std::string& path, nlohmann::json& out)
     if (!ReadFileOrReport(path, text))
         return false;
     return ReadRecord(path, [&] { out = nlohmann::json::parse(text); });
+}
+
+// Archetype files as parsed at their first use since the level was loaded: spawns in play build their
+// objects from here, never from the disk. Files that are missing or do not parse are not kept, so each
+// use reports them as before.
+std::map<std::string, nlohmann::json>& ParsedArchetypes()
+{
+    static std::map<std::string, nlohmann::json> parsed;
+    return parsed;
 }
 
 const nlohmann::json& ObjectRecord(const nlohmann::json& value)
@@ -88,6 +98,8 @@ std::vector<GameObject*> Serializer::LoadLevel(const std::string& name, SpaceLis
 {
     if (loaded != nullptr)
         *loaded = false;
+    // A level reads its archetypes as they are on disk now.
+    ParsedArchetypes().clear();
     if (!CheckSafeName(name, "level") || list == nullptr)
         return {};
     const std::string path = kCurrentGame + name + ".json";
@@ -137,10 +149,16 @@ bool Serializer::LoadArchetype(const std::string& name, GameObject* object)
     if (!CheckSafeName(name, "archetype") || object == nullptr)
         return false;
     const std::string path = kArchetypes + name + ".json";
-    nlohmann::json root;
-    if (!ParseFile(path, root))
-        return false;
-    return ReadObject(path, ObjectRecord(root), object);
+    std::map<std::string, nlohmann::json>& parsed = ParsedArchetypes();
+    auto it = parsed.find(name);
+    if (it == parsed.end())
+    {
+        nlohmann::json root;
+        if (!ParseFile(path, root))
+            return false;
+        it = parsed.emplace(name, std::move(root)).first;
+    }
+    return ReadObject(path, ObjectRecord(it->second), object);
 }
 
 bool Serializer::SaveArchetype(const std::string& name, GameObject* object)
@@ -152,6 +170,8 @@ bool Serializer::SaveArchetype(const std::string& name, GameObject* object)
     // The editor makes the first archetype of a fresh Resources tree.
     std::error_code error;
     std::filesystem::create_directories(kArchetypes, error);
+    // Read afresh at the next use, whatever the write's outcome.
+    ParsedArchetypes().erase(name);
     return WriteJsonAtomic(kArchetypes + name + ".json", record);
 }
 

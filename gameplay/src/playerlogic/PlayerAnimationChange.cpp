@@ -11,12 +11,12 @@
 
 SpineAnimation* PlayerAnimationChange::AnimationComp() const
 {
-    return mOwner != nullptr ? mOwner->GetComponent<SpineAnimation>() : nullptr;
+    return mSkeletonCache.Get(mOwner);
 }
 
 PlayerMovement* PlayerAnimationChange::PlayerDirection() const
 {
-    return mOwner != nullptr ? mOwner->GetComponent<PlayerMovement>() : nullptr;
+    return mMovementCache.Get(mOwner);
 }
 
 void PlayerAnimationChange::Initialize()

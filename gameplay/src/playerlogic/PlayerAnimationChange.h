@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComponentCache.h"
 #include "ILogic.h"
 #include "math/Vec2.h"
 
@@ -19,7 +20,7 @@ public:
     // The suffix of mDirection's angle (unchanged between rows) and the skeleton's mirroring.
     void PickDirection();
 
-    // The owner's skeleton and PlayerMovement, looked up on each use.
+    // The owner's skeleton and PlayerMovement, as the owner has them now.
     SpineAnimation* AnimationComp() const;
     PlayerMovement* PlayerDirection() const;
 
@@ -32,4 +33,6 @@ public:
 
 private:
     std::string mFullName;
+    ComponentCache<SpineAnimation> mSkeletonCache;
+    ComponentCache<PlayerMovement> mMovementCache;
 };

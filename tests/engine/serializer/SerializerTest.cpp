@@ -54,6 +54,41 @@ TEST_F(SerializerTest, ArchetypeReadsTheSameBareOrWrapped)
     EXPECT_EQ(owl.GetComponent<ValueComp>()->mValue, 8);
 }
 
+TEST_F(SerializerTest, ArchetypeFilesAreReadOnceUntilSavedOrTheNextLevelLoads)
+{
+    const auto value = [&](const char* name)
+    {
+        GameObject object;
+        EXPECT_TRUE(S().LoadArchetype(name, &object)) << name;
+        const ValueComp* comp = object.GetComponent<ValueComp>();
+        return comp != nullptr ? comp->mValue : -1;
+    };
+    Write("Archetypes/Bat.json", ObjectRecord("Bat", 40, 50, 3));
+    EXPECT_EQ(value("Bat"), 3);
+    // Spawns in play never go back to the disk...
+    Write("Archetypes/Bat.json", ObjectRecord("Bat", 40, 50, 4));
+    EXPECT_EQ(value("Bat"), 3);
+    // ...but the editor's save and a level load read it afresh.
+    auto saved = Object("Bat", 8, "Main");
+    ASSERT_TRUE(S().SaveArchetype("Bat", saved.get()));
+    EXPECT_EQ(value("Bat"), 8);
+    Write("Archetypes/Bat.json", ObjectRecord("Bat", 40, 50, 5));
+    S().LoadLevel("NoSuchLevel", mList);
+    EXPECT_EQ(value("Bat"), 5);
+
+    // A broken file is reported at every use, and read again once mended.
+    Write("Archetypes/Cut.json", ObjectRecord("Cut", 1, 2, 6).dump().substr(0, 20));
+    for (int use = 0; use < 2; ++use)
+    {
+        GameObject object;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(S().LoadArchetype("Cut", &object));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Cut.json"), std::string::npos) << use;
+    }
+    Write("Archetypes/Cut.json", ObjectRecord("Cut", 1, 2, 6));
+    EXPECT_EQ(value("Cut"), 6);
+}
+
 TEST_F(SerializerTest, BadArchetypeIsReportedAndLeavesTheObjectUnchanged)
 {
     json record = ObjectRecord("Bat", 40, 50, 3);

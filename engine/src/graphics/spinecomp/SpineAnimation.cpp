@@ -218,8 +218,8 @@ void SpineAnimation::Draw()
     if (skel::Bone* root = mSkeleton->GetRootBone())
         root->mScaleX = mbFlipX ? -1.0f : 1.0f;
     mModel->Clear();
-    // The owner's Shadow is looked up at each draw, as Sprite does, so a removed one is never used.
-    const float k = ShadowDarkening(mOwner);
+    // The owner's Shadow as the owner has it now, as Sprite does, so a removed one is never used.
+    const float k = ShadowDarkening(mOwner, mShadowCache.Get(mOwner));
     if (mDrawProgram != nullptr)
         mDrawProgram->SetColor("modColor", {mModColor.r - k, mModColor.g - k, mModColor.b - k, mModColor.a});
     Texture* current = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComponentCache.h"
 #include "graphics/renderable.h"
 #include "math/Vec2.h"
 #include "platform/skeleton/AnimationState.h"
@@ -97,4 +98,5 @@ private:
     ShaderProgram* mDrawProgram = nullptr;
     skel::SkeletonClipping mClipper;
     std::vector<float> mWorldVertices;
+    ComponentCache<Shadow> mShadowCache;
 };

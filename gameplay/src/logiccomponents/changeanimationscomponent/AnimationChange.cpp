@@ -34,12 +34,12 @@ bool MenuMode()
 
 SpineAnimation* AnimationChange::AnimationComp() const
 {
-    return mOwner != nullptr ? mOwner->GetComponent<SpineAnimation>() : nullptr;
+    return mSkeletonCache.Get(mOwner);
 }
 
 PlayerMovement* AnimationChange::Movement() const
 {
-    return mOwner != nullptr ? mOwner->GetComponent<PlayerMovement>() : nullptr;
+    return mMovementCache.Get(mOwner);
 }
 
 void AnimationChange::Initialize()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComponentCache.h"
 #include "ILogic.h"
 #include "ObjectHandle.h"
 #include "math/Vec2.h"
@@ -36,7 +37,7 @@ public:
     void PickDirectionMirrorWest();
     void PickDirectionMirrorEast();
 
-    // The owner's skeleton, and its PlayerMovement (the hero's only), looked up on each use.
+    // The owner's skeleton, and its PlayerMovement (the hero's only), as the owner has them now.
     SpineAnimation* AnimationComp() const;
     PlayerMovement* Movement() const;
 
@@ -59,4 +60,6 @@ private:
     void PickDirection(bool westArt);
     // The full name of the last play, kept so a replay reuses its storage.
     std::string mFullName;
+    ComponentCache<SpineAnimation> mSkeletonCache;
+    ComponentCache<PlayerMovement> mMovementCache;
 };
