@@ -592,7 +592,8 @@ protected:
     // An arena fought whole: the hero is set down outside it and walks in, its barriers rise, he fights its
     // three guards down, outruns the shots still after him once the barriers fall, and brings its witch
     // down with the hammer.
-    ::testing::AssertionResult FightArena(int number, Vec2 outside, Vec2 inside, Vec2 centre)
+    ::testing::AssertionResult FightArena(int number, Vec2 outside, Vec2 inside, Vec2 centre,
+                                          bool summons = false)
     {
         const std::string id = std::to_string(number);
         Place(outside);
@@ -611,6 +612,12 @@ protected:
             return ::testing::AssertionFailure() << "the barriers of arena " << id << " never rose";
         if (auto fight = DefeatAll(guards, centre, 120.0, 280.0f, true); !fight)
             return fight;
+        // Those she summoned fight on; the barriers fall once enough are down.
+        if (summons)
+            if (auto fight = FightWavesUntil([&] { return arena->IsCompleted() && Galtzagorri().empty(); },
+                                             centre, 90.0, "the summoned Galtzagorri fell");
+                !fight)
+                return fight;
         if (!Until([&] { return arena->IsCompleted(); }, 5.0))
             return ::testing::AssertionFailure() << "the barriers of arena " << id << " never fell";
         if (auto evade = Evade(centre, 8.0); !evade)
@@ -886,7 +893,13 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
     EXPECT_EQ(info->mWitchKills, 2);
     EndStage("arena 2");
 
-    // Two witches have fallen: the teleport carries the hero to the final arena.
+    // The third arena, south of the second: this witch calls thunder down on the hero and summons more
+    // Galtzagorri.
+    ASSERT_TRUE(FightArena(3, {-14400.0f, -2500.0f}, {-15500.0f, -2500.0f}, {-16000.0f, -2600.0f}, true));
+    EXPECT_EQ(info->mWitchKills, 3);
+    EndStage("arena 3");
+
+    // The witches have fallen: the teleport carries the hero to the final arena.
     Place({-18400.0f, 0.0f});
     ASSERT_TRUE(Until(
         [&]
