@@ -933,8 +933,16 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
             FightWavesUntil([&] { return boss->WitchDown(i); }, battle, 20.0, (witchName + " went").c_str()));
         EndStage("final battle, witch " + std::to_string(i));
     }
-    ASSERT_TRUE(
-        FightWavesUntil([&] { return CurrentLevelName == "Testing"; }, battle, 120.0, "the boss fell"));
+    // Only the boss's fall leads back to the title from here.
+    bool fell = false;
+    ASSERT_TRUE(FightWavesUntil(
+        [&]
+        {
+            fell = fell || StateOf(Find("Akerbeltz")) == "AkerbeltzDeath";
+            return CurrentLevelName == "Testing";
+        },
+        battle, 120.0, "the boss fell"));
+    EXPECT_TRUE(fell) << "the title came back without the boss's fall";
     ASSERT_TRUE(Until(
         [&] { return CurrentLevelName == "Testing" && mInLevel && Find("StartGame") != nullptr; }, 10.0))
         << "the title never came back after the boss; level " << CurrentLevelName;
