@@ -20,11 +20,13 @@
 #include "level/Level.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
+#include "platform/os/Clock.h"
 #include "resourcemanager/ActualResourceManager.h"
 #include "serializer/Serializer.h"
 #include "statemachine/StateManager.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -76,6 +78,19 @@ inline Context* OpenGame(const char* scratchName, int width, int height,
     return &context;
 }
 
+// A 60 Hz counter that only the frame limiter's sleep moves on: every frame lasts exactly a 60th of a second,
+// however long the machine or the driver took, so the world moves as it does at the game's rate.
+class FrameClock : public Clock
+{
+public:
+    std::uint64_t Counter() override { return mTicks; }
+    std::uint64_t Frequency() override { return 60; }
+    void SleepMs(std::uint32_t) override { ++mTicks; }
+
+private:
+    std::uint64_t mTicks = 600;
+};
+
 // The game level's drawing without the swap, as the game's Render does it.
 class PresentingLevel : public Level
 {
@@ -124,11 +139,17 @@ public:
     ShippedWorld& operator=(const ShippedWorld&) = delete;
 
     // The camera director on the hero and frames of a fixed 60th of a second; once the world is complete.
+    // The frame loop measures each frame's time on the engine clock, so the clock is one whose frames last
+    // that long.
     static void StartClock()
     {
         (*CameraLogic::GetInstance())->Initialize();
+        static FrameClock clock;
         TimeManager& time = **TimeManager::GetInstance();
-        time.mbLimitFrames = false;
+        time.mClock = &clock;
+        time.mbLimitFrames = true;
+        time.mTargetFps = 60.0;
+        time.mFrameStart = time.GetTime();
         time.mDeltaTime = 1.0 / 60.0;
     }
     // The gameplay part of a frame alone: the input, the camera director, the state machines and the logic

@@ -14,16 +14,24 @@
 //                  uniform uploads (uniforms also on their own)
 //   queries        uniform-location lookups and state reads
 //   passes         full-window passes: clears of the whole window and full-window screen quads
+//   windows_written the pixels all draws wrote (samples that passed their tests) in window areas, from one
+//                  frame traced before the timed ones; WORLD_FRAME_TRACE=1 lists each draw of it (target,
+//                  program, texture, blend, depth and stencil tests, pixels) on the error stream
 // and the CPU time per frame of all the process's threads (world_cpu_ms, limit_cpu_ms; the rasteriser's
 // threads spin part of it away waiting) and of the main thread in the world frame (main_cpu_ms: the engine,
 // the driver's binning and the copy of the swap).
+//
+// With WORLD_FRAME_OUTLINES=1 the hero is outlined through every other sprite of his space (OutlineTheHero).
 #include "GameClass.h"
+#include "GameObject.h"
 #include "Window.h"
 #include "common/ShippedWorld.h"
 #include "graphics/FrameBuffer.h"
+#include "graphics/GetOutlined.h"
 #include "graphics/RenderManager.h"
 #include "graphics/ScreenPass.h"
 #include "graphics/ShaderProgram.h"
+#include "graphics/Sprite.h"
 #include "level/space/Space.h"
 #include "level/space/SpaceList.h"
 
@@ -103,6 +111,76 @@ template <typename T> T Real(const char* name)
     return reinterpret_cast<T>(dlsym(RTLD_NEXT, name));
 }
 
+// The traced frame: each draw's target, program, texture, blend and depth state and the pixels it wrote
+// (samples that passed its tests), so the fill of every pass can be read off.
+struct Traced
+{
+    GLint mFramebuffer, mProgram, mTexture, mBlend, mDepth, mStencil;
+    GLuint mQuery;
+};
+bool gTracing = false;
+std::vector<Traced> gTrace;
+
+GLint Get(GLenum what)
+{
+    static auto real = Real<void (*)(GLenum, GLint*)>("glGetIntegerv");
+    GLint value = 0;
+    real(what, &value);
+    return value;
+}
+
+GLboolean On(GLenum cap)
+{
+    static auto real = Real<GLboolean (*)(GLenum)>("glIsEnabled");
+    return real(cap);
+}
+
+void TraceBegin(Kind kind)
+{
+    if (!gTracing || kind != Kind::Draw)
+        return;
+    Traced t{Get(GL_DRAW_FRAMEBUFFER_BINDING),
+             Get(GL_CURRENT_PROGRAM),
+             Get(GL_TEXTURE_BINDING_2D),
+             On(GL_BLEND),
+             On(GL_DEPTH_TEST),
+             On(GL_STENCIL_TEST),
+             0};
+    glGenQueries(1, &t.mQuery);
+    glBeginQuery(GL_SAMPLES_PASSED, t.mQuery);
+    gTrace.push_back(t);
+}
+
+void TraceEnd(Kind kind)
+{
+    if (gTracing && kind == Kind::Draw)
+        glEndQuery(GL_SAMPLES_PASSED);
+}
+
+// The pixels the traced draws wrote; with print, each draw's line on the error stream.
+double SumTrace(bool print)
+{
+    double total = 0.0;
+    if (print)
+        std::fprintf(stderr, "  fbo prog  tex blend depth stencil    pixels  windows\n");
+    for (Traced& t : gTrace)
+    {
+        GLuint passed = 0;
+        glGetQueryObjectuiv(t.mQuery, GL_QUERY_RESULT, &passed);
+        glDeleteQueries(1, &t.mQuery);
+        total += passed;
+        if (print)
+            std::fprintf(stderr, "%5d %4d %4d %5d %5d %7d %9u %8.3f\n", t.mFramebuffer, t.mProgram,
+                         t.mTexture, t.mBlend, t.mDepth, t.mStencil, passed,
+                         static_cast<double>(passed) / (kWidth * kHeight));
+    }
+    if (print)
+        std::fprintf(stderr, "pixels written %.0f = %.3f windows in %zu draws\n", total,
+                     total / (kWidth * kHeight), gTrace.size());
+    gTrace.clear();
+    return total;
+}
+
 void OnClear()
 {
     if (!gScissorOn || CoversWindow(gScissor))
@@ -133,7 +211,9 @@ void Record(GLint box[4], GLint x, GLint y, GLsizei w, GLsizei h)
         static const Entry real = Real<Entry>(#name);                                                        \
         before;                                                                                              \
         Count(kind);                                                                                         \
+        TraceBegin(kind);                                                                                    \
         real args;                                                                                           \
+        TraceEnd(kind);                                                                                      \
     }
 
 // clang-format off
@@ -173,7 +253,14 @@ template <typename R, typename... A, R (**Slot)(A...), Kind K> struct Hook<Slot,
     static R Call(A... args)
     {
         Count(K);
-        return sReal(args...);
+        if constexpr (K == Kind::Draw)
+        {
+            TraceBegin(K);
+            sReal(args...);
+            TraceEnd(K);
+        }
+        else
+            return sReal(args...);
     }
     static void Install()
     {
@@ -214,6 +301,27 @@ struct Context
     std::string mError;
 };
 
+// The hero seen through what covers him: "player" outlined, MainArea drawing outlines and every other
+// sprite of it an emitter (more than the trees and houses that would be, so the pass's worst case).
+void OutlineTheHero(SpaceList& spaces)
+{
+    Space* main = spaces.GetSpace("MainArea");
+    GameObject* hero = main != nullptr ? main->FindObject("player") : nullptr;
+    if (hero == nullptr)
+        return;
+    main->mbDrawOutlines = true;
+    auto* outlined = new GetOutlined();
+    hero->AttachComponent(outlined);
+    outlined->Initialize();
+    for (auto& [at, cell] : main->mCells)
+        if (std::find(cell.mObjects.begin(), cell.mObjects.end(), hero) != cell.mObjects.end())
+            cell.File(outlined);
+    for (GameObject* object : main->mObjects)
+        if (object != hero)
+            if (Sprite* sprite = object->GetComponent<Sprite>())
+                sprite->mbEmitOutline = true;
+}
+
 // A shown 1600 x 900 window with the context the game asks for, and the shipped world loaded into it.
 Context* Open()
 {
@@ -250,6 +358,8 @@ Context* Open()
         return nullptr;
     }
     gScreenProgram = static_cast<GLuint>((*RenderManager::GetInstance())->mScreenQuadProgram->mId);
+    if (std::getenv("WORLD_FRAME_OUTLINES") != nullptr)
+        OutlineTheHero(*made.mWorld.Spaces());
     context = &made;
     return context;
 }
@@ -305,6 +415,13 @@ void BM_WorldFrame(benchmark::State& state)
         context->mWorld.Frame(kDt);
         SDL_GL_SwapWindow(context->mWindow);
     }
+    glFinish();
+    // One frame traced: where the pixels go.
+    gTracing = true;
+    context->mWorld.Frame(kDt);
+    gTracing = false;
+    const double written = SumTrace(std::getenv("WORLD_FRAME_TRACE") != nullptr);
+    SDL_GL_SwapWindow(context->mWindow);
     glFinish();
     // The limit's quad shows a window-sized picture of its own, so nothing of the world's targets is shared.
     FrameBuffer source;
@@ -367,6 +484,7 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["uniforms"] = static_cast<double>(perWorld.mUniforms);
     state.counters["queries"] = static_cast<double>(perWorld.mQueries);
     state.counters["passes"] = static_cast<double>(perWorld.mPasses);
+    state.counters["windows_written"] = written / (kWidth * kHeight);
     state.counters["limit_passes"] = static_cast<double>(perLimit.mPasses);
 }
 BENCHMARK(BM_WorldFrame)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);

@@ -201,12 +201,7 @@ def final_zone():
               "mGroups": [2, 4, 6, 8],
               "mSpawnPoints": [vec(-1300, -300), vec(1300, -300), vec(-900, 900), vec(900, 900), vec(0, -900)]}]),
     ]
-    # The flagstones from the teleport's arrival up to the altar's floor.
-    for row in range(8):
-        for column in range(9):
-            tx, ty = x + (column - 4) * 360.0, TELEPORT_ARRIVAL[1] - 500.0 + row * 360.0
-            main.append(obj("FinalPath_%d_%d" % (row, column), (tx, ty), (362, 362),
-                            [sprite("72 pixel/Stone_Floor_Dark.png")], sorting=(0, 9380 - ty)))
+    # The way from the teleport's arrival up to the altar's floor is the ground's own dark flagstones.
     for i, (px, py) in enumerate(WITCH_POSTS, 1):
         main.append(obj("SorginaPost%d" % i, (px, py - 60), (260, 140), [sprite("72 pixel/Rock_Big.png")],
                         sorting=(0, 80)))

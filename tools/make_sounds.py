@@ -393,7 +393,7 @@ def music(only):
                       "G5:1.5 F#5:0.5 E5:1 D5:1 E5:2 B4:2 C5:1 B4:1 A4:1 G4:1 B4:4")
         harmony = [[52, 55, 59], [52, 55, 59], [48, 52, 55], [50, 54, 57], [52, 55, 59], [47, 50, 54], [45, 48, 52],
                    [47, 51, 54]]
-        loop("GaltzagorriLasai01.wav", "forest calm music", [(voice(tune, bpm, flute), 0.6),
+        loop("GaltzagorriLasai01.wav", "forest calm music (also the cliffs and arenas)", [(voice(tune, bpm, flute), 0.6),
                                                              (chords(harmony, bpm), 0.45),
                                                              (voice(expand(" ".join(["E3:0.5 -:0.5 B2:0.5 -:0.5"] * 16)),
                                                                     bpm, pluck), 0.4)],
@@ -404,7 +404,7 @@ def music(only):
                                ["C3:0.5 C3:0.5 E3:0.5 C3:0.5 D3:0.5 D3:0.5 F#3:0.5 D3:0.5"] * 2))
         tune = expand("B4:1 E5:1 G5:1 F#5:1 E5:2 B4:2 C5:1 E5:1 D5:1 F#5:1 B4:4")
         beat = drums("k.h.s.h.k.khs.h." * 2, bpm)
-        loop("GaltzagorriCombate01.wav", "forest fight music (Galtzagorri)",
+        loop("GaltzagorriCombate01.wav", "forest fight music (Galtzagorri; the Gentila near the cliffs)",
              [(voice(riff, bpm, bass), 0.8), (voice(tune, bpm, lead), 0.35), (beat, 0.8)],
              ["reverb", "15", "50", "40"])
     if want("LamiakLasai01"):
@@ -431,7 +431,7 @@ def music(only):
         bpm = 60
         drone = chords([[38, 45, 50], [38, 44, 50], [38, 45, 50], [36, 43, 48]], bpm, organ)
         bells = voice(expand("D5:2 -:2 F5:2 -:2 Eb5:2 -:2 D5:2 C5:2"), bpm, bell)
-        loop("Akerbeltz/AkerbeltzLasai.wav", "final zone calm music", [(drone, 0.6), (bells, 0.4)],
+        loop("Akerbeltz/AkerbeltzLasai.wav", "final zone calm music (from the teleport on)", [(drone, 0.6), (bells, 0.4)],
              ["reverb", "90", "60", "100"])
     if want("AkerbeltzFinalBoss"):
         bpm = 120

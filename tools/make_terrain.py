@@ -296,10 +296,14 @@ def colour(r=1.0, g=1.0, b=1.0, a=1.0):
     return {"a": a, "b": b, "g": g, "r": r}
 
 
-def sprite_component(texture, tint=None, flip=False):
+def sprite_component(texture, tint=None, flip=False, outline=False):
     return {"FlipX": flip, "FlipY": False, "_type": "Sprite", "mBlendinFactor": 0.0, "mBlendingTexture": "",
             "mModColor": tint or colour(), "mTextureName": TEX + texture, "mbBlendTextures": False,
-            "mbEmitOutline": False, "mbPartiallyVisible": False, "mbVisible": True}
+            "mbEmitOutline": outline, "mbPartiallyVisible": False, "mbVisible": True}
+
+
+# Props tall enough to hide the hero: his outline shows through them.
+OCCLUDERS = ("Tree_Pine.png", "Tree_Oak.png", "House.png")
 
 
 def collider(w, h, dx=0.0, dy=0.0):
@@ -370,10 +374,16 @@ def ground_textures():
 
     dark = material("Stone_Floor_Dark.png", 72)
     # The cell is no multiple of the tile: 14 x 14 tiles are scaled to it, which keeps the edges seamless.
+    # Each tile turned and shaded its own way, so the ember crack of the tile does not repeat in rows.
+    rng = random.Random(103)
+    turns = [None, Image.ROTATE_180, Image.FLIP_LEFT_RIGHT, Image.FLIP_TOP_BOTTOM]
     big = Image.new("RGBA", (14 * 72, 14 * 72))
     for x in range(14):
         for y in range(14):
-            big.paste(dark, (x * 72, y * 72))
+            tile = dark if (turn := rng.choice(turns)) is None else dark.transpose(turn)
+            factor = rng.uniform(0.9, 1.1)
+            tile = tile.point(lambda v, f=factor: min(255, int(v * f)))
+            big.paste(tile, (x * 72, y * 72))
     out("Ground/Stone_Dark_Field.png", big.resize((PX, PX), Image.LANCZOS).convert("RGB"),
         "dark flagstones under the final battle's cells")
     return img
@@ -447,7 +457,7 @@ class Scenery:
         w, h, box = PROPS[texture]
         stem = texture[:-4]
         self.count[stem] = self.count.get(stem, 0) + 1
-        components = [sprite_component("72 pixel/" + texture, tint, flip)]
+        components = [sprite_component("72 pixel/" + texture, tint, flip, texture in OCCLUDERS)]
         if solid and box is not None:
             components.append(dict(box))
         # Sorted by the foot of the prop, where it meets the ground.

@@ -304,6 +304,29 @@ def props():
         c.ellipse([x - 6, 66 - h - 6, x - 2, 66 - h - 2], P["white"])
     out("72 pixel/Mushrooms.png", c.final(), "mushrooms")
 
+    # The village's campfire: a ring of stones round crossed logs and glowing embers; the flames are particles.
+    c = Canvas(2 * T, 2 * T)
+    m = T
+    c.ellipse([m - 58, m - 30, m + 58, m + 42], P["ink"], alpha=70)
+    c.ellipse([m - 40, m - 16, m + 40, m + 30], P["ember"], radial=(m, m + 8, 40, P["fire"]))
+    for a0, length in ((-24, 80), (24, 80), (0, 64)):
+        a = math.radians(a0)
+        dx, dy = length / 2 * math.cos(a), length / 2 * math.sin(a) * 0.55
+        c.line([(m - dx, m + 8 - dy), (m + dx, m + 8 + dy)], P["ink"], width=16)
+        c.line([(m - dx, m + 8 - dy), (m + dx, m + 8 + dy)], P["wood"], width=12)
+        c.line([(m - dx, m + 5 - dy), (m + dx, m + 5 + dy)], P["wood_light"], width=3, alpha=200)
+        for end in (-1, 1):
+            ex, ey = m + end * dx, m + 8 + end * dy
+            c.ellipse([ex - 6, ey - 6, ex + 6, ey + 6], P["wood_light"], outline=INK, width=1.5)
+    c.ellipse([m - 18, m - 2, m + 18, m + 18], P["fire_light"], alpha=150)
+    for i in range(13):
+        a = math.radians(i * 360 / 13 + 8)
+        x, y = m + 56 * math.cos(a), m + 8 + 36 * math.sin(a)
+        r = 7 + (i * 5) % 3
+        c.ellipse([x - r, y - r * 0.8, x + r, y + r * 0.8], P["stone"], outline=INK, width=1.5,
+                  top=P["stone_light"], bottom=P["stone_dark"])
+    out("72 pixel/Campfire.png", c.final(), "campfire: stones, logs and embers under the fire's particles")
+
     # Village buildings and signs.
     c = Canvas(4 * T, 4 * T)
     c.rect([24, 120, 264, 276], (214, 200, 170), outline=INK, width=2.5, top=(230, 218, 190), bottom=(186, 170, 140))
@@ -415,8 +438,23 @@ def magic():
         c.rrect([x - 10, y - 10, x + 10, y + 10], P["stone"], radius=3, outline=INK, width=1.5)
         c.ellipse([x - 4, y - 4, x + 4, y + 4], P["magic_blue"])
     out("72 pixel/Teleport.png", c.final(), "teleport to the final battle, open")
-    g = c.final().convert("LA").convert("RGBA")
-    out("72 pixel/Teleport_Closed.png", g, "teleport, closed (grey)")
+
+    # Shut: the same ring round a dull slate seal, its lamps dark, so the open swirl reads as a change.
+    c = Canvas(4 * T, 4 * T)
+    c.ellipse([8, 40, 280, 280], P["stone_dark"], outline=INK, width=3)
+    c.ellipse([30, 62, 258, 258], P["slate"], radial=(m, 160, 114, P["stone_dark"]))
+    for a0 in (45, 135):
+        a = math.radians(a0)
+        dx, dy = 104 * math.cos(a), 98 * math.sin(a)
+        c.line([(m - dx, 160 - dy), (m + dx, 160 + dy)], P["night"], width=6, alpha=150)
+    c.ellipse([m - 34, 128, m + 34, 192], P["stone"], outline=INK, width=2.5)
+    c.ellipse([m - 16, 145, m + 16, 175], P["stone_dark"], outline=INK, width=1.5)
+    for i in range(8):
+        a = math.radians(i * 45)
+        x, y = m + 126 * math.cos(a), 160 + 112 * math.sin(a)
+        c.rrect([x - 10, y - 10, x + 10, y + 10], P["stone"], radius=3, outline=INK, width=1.5)
+        c.ellipse([x - 4, y - 4, x + 4, y + 4], P["night"])
+    out("72 pixel/Teleport_Closed.png", c.final(), "teleport, shut: a slate seal, its lamps dark")
 
     c = Canvas(3 * T, 3 * T)
     m = 1.5 * T
@@ -545,10 +583,45 @@ def magic():
 # The final battle's scenery: each sprite blends from its calm texture to its burning one
 
 
+def boss_floor(w, h, hell):
+    """The altar's dais at its own size (the camera comes close here): bevelled flagstones in dark mortar,
+    worn and cracked; the burning one glows in its cracks. Calm and burning share every stone, so the blend
+    between them only changes colour."""
+    mortar = (44, 44, 52) if not hell else (30, 14, 12)
+    stone = (100, 102, 110) if not hell else (78, 44, 38)
+    c = Canvas(w, h, ss=2, background=rgba(mortar))
+    rng = random.Random(77)
+    size = 60
+    for gy in range(0, h, size):
+        shift = (gy // size) % 2 * size // 2
+        for gx in range(-shift, w, size):
+            col = shade(stone, rng.uniform(0.86, 1.1))
+            box = [gx + 3, gy + 3, gx + size - 3, gy + size - 3]
+            c.rrect(box, col, radius=4, top=shade(col, 1.12), bottom=shade(col, 0.85))
+            c.line([(box[0] + 3, box[1] + 2), (box[2] - 3, box[1] + 2)], shade(col, 1.3), width=1.5, alpha=150)
+            c.line([(box[0] + 3, box[3] - 2), (box[2] - 3, box[3] - 2)], shade(col, 0.6), width=1.5, alpha=150)
+    c.noise(shade(stone, 0.7), 900, 78, 1.6, alpha=70)
+    c.noise(shade(stone, 1.25), 500, 79, 1.2, alpha=60)
+    for _ in range(26):
+        x, y = rng.uniform(0, w), rng.uniform(0, h)
+        pts = [(x, y)]
+        for _ in range(4):
+            x, y = x + rng.uniform(-22, 22), y + rng.uniform(-16, 16)
+            pts.append((x, y))
+        c.line(pts, P["ink"], width=2, alpha=150)
+        if hell:
+            c.line(pts, P["fire"], width=1.2, alpha=230)
+    return c.final()
+
+
 def boss_scenery():
     for name, w, h in (("Fondo", 1920, 1080), ("Techo", 1920, 360), ("Floor", 1440, 900)):
         for mood in ("Calm", "Hell"):
             hell = mood == "Hell"
+            if name == "Floor":
+                out("Boss/Floor_%s.png" % mood, boss_floor(w // 2, h // 2, hell),
+                    "final battle floor, %s" % mood.lower(), "RGB")
+                continue
             c = Canvas(w // 4, h // 4, ss=2)
             top = (30, 40, 60) if not hell else (60, 14, 10)
             bottom = (70, 80, 96) if not hell else (150, 40, 16)
@@ -589,11 +662,16 @@ def boss_scenery():
         for x in (70, 144, 218):
             c.poly(star_points(x, 150, 18, 5, 0.45), P["fire"] if mood == "Hell" else shade(col, 0.7))
         out("Boss/Altar_%s.png" % mood, c.final(), "altar, %s" % mood.lower())
-    c = Canvas(512, 512, ss=2)
-    c.ellipse([0, 0, 512, 512], (255, 240, 200), alpha=255, radial=(256, 256, 256, (255, 250, 230)))
-    img = c.final()
-    a = Image.radial_gradient("L").resize((512, 512)).point(lambda v: int(max(0, 255 - v) * 0.8))
-    img.putalpha(a)
+    # Warm light everywhere, its strength falling smoothly to nothing at the disc's rim: no edge, no corners.
+    img = Image.new("RGBA", (512, 512), (255, 244, 214, 0))
+    alpha = Image.new("L", (512, 512), 0)
+    px = alpha.load()
+    for y in range(512):
+        for x in range(512):
+            r = math.hypot(x + 0.5 - 256, y + 0.5 - 256) / 256
+            if r < 1.0:
+                px[x, y] = int(200 * (1.0 - r * r) ** 1.6)
+    img.putalpha(alpha)
     out("Boss/Spotlight.png", img, "soft spotlight on the altar")
 
 

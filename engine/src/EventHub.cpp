@@ -28,7 +28,6 @@ void EventHub::Unsubscribe(unsigned ownerId)
 const EventHub::ListenerVector& EventHub::ListenersOf(unsigned ownerId)
 {
     static const ListenerVector kNone;
-    constexpr size_t kRemembered = 4096;
     if (mRemembered.empty())
         mRemembered.resize(kRemembered);
     Remembered& memory = mRemembered[ownerId & (kRemembered - 1)];
@@ -71,7 +70,7 @@ void EventHub::Deliver(const ListenerVector& live, Lookup lookup, Call call)
     --mDepth;
 }
 
-void EventHub::NotifyCollision(unsigned ownerId, BoxCollider* other)
+void EventHub::NotifyListeners(unsigned ownerId, BoxCollider* other)
 {
     const ListenerVector& live = ListenersOf(ownerId);
     Deliver(

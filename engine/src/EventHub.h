@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,7 +28,12 @@ public:
 
     // Calls OnCollision(other) on every logic component filed under the id, in subscription order. The
     // look-up leaves an empty entry for an id that had none.
-    void NotifyCollision(unsigned ownerId, BoxCollider* other);
+    void NotifyCollision(unsigned ownerId, BoxCollider* other)
+    {
+        // Most owners have no listener and were looked up in a frame before: nothing to call.
+        if (!KnownEmpty(ownerId))
+            NotifyListeners(ownerId, other);
+    }
     // Calls OnEvent on the listeners filed under the event's raw type name; adds no entry.
     void Dispatch(Event* event);
     // Empties EventTypeMap, then ListenerMap.
@@ -52,7 +58,17 @@ private:
         ListenerVector* mListeners = nullptr;
         bool mbEmpty = true;
     };
+    static constexpr std::size_t kRemembered = 4096;
     std::vector<Remembered> mRemembered;
+    // Whether the id's look-up is remembered, still valid, and found no listener.
+    bool KnownEmpty(unsigned ownerId) const
+    {
+        if (mRemembered.empty())
+            return false;
+        const Remembered& memory = mRemembered[ownerId & (kRemembered - 1)];
+        return memory.mbEmpty && memory.mId == ownerId && memory.mChanges == mChanges;
+    }
+    void NotifyListeners(unsigned ownerId, BoxCollider* other);
     // Counts the changes to ListenerMap; a memory made before the last one is not used.
     unsigned long long mChanges = 1;
     // Handlers may subscribe, unsubscribe or destroy listeners while a delivery runs: deliveries walk a

@@ -8,6 +8,7 @@
 #include "serializer/JsonRead.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -181,11 +182,28 @@ void GameObject::GetCell(Vec2& out) const
     out = Space::CellOf(mPosition);
 }
 
+namespace
+{
+// Whether p is surely in the cell whose corner is cell, without the divisions of Space::CellOf: a point
+// well inside the cell's borders floors to its corner whatever the rounding of the quotient. Near a
+// border, or for wild numbers, the caller asks Space::CellOf.
+bool SurelyInCell(const Vec2& cell, const Vec2& p)
+{
+    const float mx = 1.0f + 1e-5f * std::fabs(cell.x);
+    const float my = 1.0f + 1e-5f * std::fabs(cell.y);
+    return std::fabs(cell.x) < 1e8f && std::fabs(cell.y) < 1e8f && p.x >= cell.x + mx &&
+           p.x <= cell.x + Space::CellSize - mx && p.y >= cell.y + my && p.y <= cell.y + Space::CellSize - my;
+}
+} // namespace
+
 void GameObject::Move(const Vec2& delta, float factor)
 {
     const Vec2 oldCell = Space::CellOf(mPosition);
     mPosition.x += delta.x * factor;
     mPosition.y += delta.y * factor;
+    // Most moves stay well inside their cell.
+    if (SurelyInCell(oldCell, mPosition))
+        return;
     const Vec2 newCell = Space::CellOf(mPosition);
     if (newCell != oldCell)
         Refile(oldCell, newCell);

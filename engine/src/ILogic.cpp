@@ -26,6 +26,18 @@ ILogic::~ILogic()
         (*LogicManager::GetInstance())->Remove(this);
 }
 
+void ILogic::LeaveLogicPass()
+{
+    if (mbInLogicList)
+        (*LogicManager::GetInstance())->Remove(this);
+}
+
+void ILogic::JoinLogicPass()
+{
+    if (!mbInLogicList)
+        (*LogicManager::GetInstance())->Add(this);
+}
+
 TypeNode* ILogic::StaticRegisterType()
 {
     return TypeRegistry::Register(TypeName<ILogic>().c_str(), TypeName<IComp>().c_str());

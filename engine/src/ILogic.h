@@ -34,6 +34,10 @@ public:
 
     // Files this component's listener part under its owner's id; no-op without an owner.
     void SubscribeToCollisions();
+    // Out of LogicManager's pass and back in: an object built ahead of being filed (a streamed cell's)
+    // must not be updated before it is initialised. Each is a no-op when already out, or already in.
+    void LeaveLogicPass();
+    void JoinLogicPass();
 
 private:
     friend class LogicManager;

@@ -1,4 +1,5 @@
 #include "common/EditorFixture.h"
+#include "common/GLContext.h"
 
 #include "Config.h"
 #include "EditorFlags.h"
@@ -79,6 +80,7 @@ void EditorFixture::TearDown()
     render.ClearRegistrations();
     EDITOR = false;
     LevelFixture::TearDown();
+    GLContext::Release();
     SDL_Quit();
 }
 

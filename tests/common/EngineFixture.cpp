@@ -6,6 +6,7 @@
 #include "InputHandler.h"
 #include "TimeManager.h"
 #include "Window.h"
+#include "common/GLContext.h"
 #include "level/GameStateManager.h"
 
 #include <SDL.h>
@@ -42,6 +43,7 @@ void EngineFixture::TearDown()
         delete level;
     DestroySingleton<GameStateManager>();
     Hooks() = GameHooks();
+    GLContext::Release();
     SDL_Quit();
 }
 

@@ -115,6 +115,22 @@ bool GLContext::Ensure()
     return s.context != nullptr;
 }
 
+void GLContext::Release()
+{
+    State& s = Get();
+    if (s.context != nullptr && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    {
+        SDL_GL_MakeCurrent(s.window, s.context);
+        glFinish();
+        SDL_GL_MakeCurrent(s.window, nullptr);
+        SDL_GL_DeleteContext(s.context);
+        SDL_DestroyWindow(s.window);
+    }
+    s.context = nullptr;
+    s.window = nullptr;
+    s.tried = false;
+}
+
 const std::string& GLContext::Error()
 {
     return Get().error;

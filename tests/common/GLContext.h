@@ -53,6 +53,10 @@ public:
     // Binds framebuffer 0, no program, no vertex array or texture; disables blend, depth, stencil and scissor
     // tests; viewport of the whole window; drains pending GL errors.
     static void ResetState();
+
+    // Finishes the context's work and deletes it with its window, so SDL_Quit never closes the display
+    // under a live context (Mesa's rasteriser threads can hang there). The next Ensure makes a new one.
+    static void Release();
 };
 
 // Base fixture: fails the test when no context can be made, otherwise resets the GL state first.

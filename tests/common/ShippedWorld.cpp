@@ -35,7 +35,7 @@ ShippedWorld::~ShippedWorld()
     Close();
 }
 
-bool ShippedWorld::Open(SDL_Window* window, int width, int height)
+bool ShippedWorld::Open(SDL_Window* window, int width, int height, const std::string& level)
 {
     // Every shipped folder and file is linked, so nothing the run writes (the working copy of the levels,
     // the budgets file) lands in the source tree.
@@ -87,7 +87,7 @@ bool ShippedWorld::Open(SDL_Window* window, int width, int height)
     (*TextManager::GetInstance())->Initialize();
     (*ActualResourceManager::GetInstance())->LoadList(MAIN_LIST);
 
-    CurrentLevelName = "LevelWithSpaces";
+    CurrentLevelName = level;
     mLevel = new EngineDemoLevel();
     mLevel->Initialize();
     mLevel->Load();
@@ -95,7 +95,7 @@ bool ShippedWorld::Open(SDL_Window* window, int width, int height)
     (*TimeManager::GetInstance())->mbLimitFrames = false;
     if (Spaces()->mSpaces.empty())
     {
-        mError = "the level LevelWithSpaces has no spaces";
+        mError = "the level " + level + " has no spaces";
         return false;
     }
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The shipped world level "LevelWithSpaces" with its real components, textures, skeletons, font and
-// shaders, loaded from a scratch copy of the shipped Resources, so a GL test or a benchmark can draw its
-// frames without touching the source tree.
+// A shipped level (the world "LevelWithSpaces" unless another is named) with its real components, textures,
+// skeletons, font and shaders, loaded from a scratch copy of the shipped Resources, so a GL test or a
+// benchmark can draw its frames without touching the source tree.
 //
 //   ShippedWorld world;
 //   if (!world.Open(1600, 900)) ... world.Error()
@@ -31,7 +31,7 @@ public:
 
     // Builds the systems the drawing needs, loads the main resource list and the level; false with
     // Error() when a step failed.
-    bool Open(SDL_Window* window, int width, int height);
+    bool Open(SDL_Window* window, int width, int height, const std::string& level = "LevelWithSpaces");
     const std::string& Error() const { return mError; }
 
     // One frame: streaming, the game systems, the visible sets, the renderables' and particles' updates

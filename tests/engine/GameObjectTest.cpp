@@ -7,6 +7,8 @@
 #include "graphics/Sprite.h"
 #include "level/space/Space.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -322,6 +324,35 @@ TEST_F(GameObjectTest, MoveAcrossACellRefilesTheObjectAndItsComponents)
     object->RemoveComponent(object->GetComponent<ValueComp>());
     EXPECT_EQ(sMain->mCells.at(Vec2(-2500.0f, 0.0f)).mComponents.count(valueKey), 0u);
     sMain->mCells.clear();
+}
+
+// Moves that end a unit in the last place short of a cell border, on it, or a hair past it, near zero, on
+// the negative side and far out, leave the object filed exactly where Space::CellOf puts it.
+TEST_F(GameObjectTest, MovesAtCellBordersFileTheObjectWhereCellOfSays)
+{
+    const std::vector<float> borders = {0.0f, 2500.0f, -2500.0f, 5000.0f, -7500.0f, 2500.0f * 4000.0f};
+    for (const float border : borders)
+        for (const int axis : {0, 1})
+        {
+            auto object = Sample();
+            object->mPosition = axis == 0 ? Vec2(border - 3.0f, 10.0f) : Vec2(10.0f, border - 3.0f);
+            sMain->AddToGrid(object.get(), Space::CellOf(object->mPosition));
+            float& along = axis == 0 ? object->mPosition.x : object->mPosition.y;
+            const std::vector<float> targets = {
+                std::nextafter(border, -1e30f), border,        std::nextafter(border, 1e30f),
+                std::nextafter(border, -1e30f), border - 1.0f, border + 0.25f};
+            for (const float target : targets)
+            {
+                const Vec2 step = axis == 0 ? Vec2(target - along, 0.0f) : Vec2(0.0f, target - along);
+                object->Move(step, 1.0f);
+                const auto cell = sMain->mCells.find(Space::CellOf(object->mPosition));
+                ASSERT_NE(cell, sMain->mCells.end()) << border << " " << target;
+                EXPECT_EQ(
+                    std::count(cell->second.mObjects.begin(), cell->second.mObjects.end(), object.get()), 1)
+                    << "border " << border << ", axis " << axis << ", at " << target;
+            }
+            sMain->RemoveFromGrid(object.get());
+        }
 }
 
 TEST_F(GameObjectTest, SavingAFernMakesItAnInstanceListedOnce)

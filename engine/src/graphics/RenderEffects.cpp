@@ -49,6 +49,19 @@ bool RenderManager::HasOutlinedTargets(Space* space) const
     return false;
 }
 
+bool RenderManager::OutlinedTargetsEmit(Space* space) const
+{
+    auto it = mVisibleOutlined.find(space);
+    if (it == mVisibleOutlined.end())
+        return false;
+    for (const std::vector<IComp*>* list : it->second)
+        for (IComp* component : *list)
+            if (const renderable* target = static_cast<GetOutlined*>(component)->GetTarget())
+                if (target->mbEmitOutline)
+                    return true;
+    return false;
+}
+
 void RenderManager::DrawShadowPass(Space* space)
 {
     GameClass& game = **GameClass::GetInstance();

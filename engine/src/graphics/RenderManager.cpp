@@ -26,6 +26,34 @@ namespace
 {
 constexpr unsigned kLineVertices = 2 * RenderManager::kMaxDebugLines;
 
+// Bits of one property of an attachment of the default framebuffer; 0 where it has no such attachment.
+GLint WindowBits(GLenum attachment, GLenum property)
+{
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type == GL_NONE)
+        return 0;
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, property, &bits);
+    return bits;
+}
+
+bool WindowHoldsPicture()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint drawBuffer = GL_NONE;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    const GLenum colour =
+        drawBuffer == GL_FRONT || drawBuffer == GL_FRONT_LEFT ? GL_FRONT_LEFT : GL_BACK_LEFT;
+    for (GLenum property : {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                            GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE})
+        if (WindowBits(colour, property) != 8)
+            return false;
+    return WindowBits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
+           WindowBits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) >= 1;
+}
+
 template <typename T> void EraseFirst(std::vector<T*>& list, T* item)
 {
     auto it = std::find(list.begin(), list.end(), item);
@@ -60,15 +88,16 @@ bool RenderManager::Initialize()
     mLineModel.Upload();
     mDebugLines.reserve(kMaxDebugLines);
 
-    ShaderProgram** programs[] = {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram,
-                                  &mOutlineProgram};
-    const char* folders[] = {"..//Resources//Shaders//Quad//", "..//Resources//Shaders//Line//",
+    ShaderProgram** programs[] = {&mQuadProgram, &mLineProgram,    &mScreenQuadProgram,
+                                  &mTextProgram, &mOutlineProgram, &mOpaqueQuadProgram};
+    const char* folders[] = {"..//Resources//Shaders//Quad//",       "..//Resources//Shaders//Line//",
                              "..//Resources//Shaders//ScreenQuad//", "..//Resources//Shaders//Text//",
-                             "..//Resources//Shaders//Outline//"};
-    for (int i = 0; i < 5; ++i)
+                             "..//Resources//Shaders//Outline//",    "..//Resources//Shaders//QuadOpaque//"};
+    for (int i = 0; i < 6; ++i)
         if (!CreateShaderProgram(programs[i], folders[i]))
             return false;
 
+    mbWindowHoldsPicture = WindowHoldsPicture();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     mbWireframe = false;
@@ -112,8 +141,8 @@ void RenderManager::DeletePrograms()
         glDeleteSamplers(1, &mTexelSampler);
         mTexelSampler = 0;
     }
-    for (ShaderProgram** program :
-         {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram, &mOutlineProgram})
+    for (ShaderProgram** program : {&mQuadProgram, &mLineProgram, &mScreenQuadProgram, &mTextProgram,
+                                    &mOutlineProgram, &mOpaqueQuadProgram})
     {
         if (*program == nullptr)
             continue;

@@ -55,7 +55,7 @@ public:
     // Refills the visible sets from the cells around each space's camera.
     void Update() override;
     void UpdateRenderables();
-    // Deletes the five programs and the sampler (context still current).
+    // Deletes the six programs and the sampler (context still current).
     void DeletePrograms();
 
     // Registration: components remember the space they registered under and leave by it.
@@ -102,8 +102,13 @@ public:
                   Vec2 relativeSize, Vec2 offset);
     // Queues a partially visible component for its space's sorted pass.
     void QueueSorted(Space* space, renderable* component);
-    // The last steps of a game frame: the composite into the letterbox and the debug lines.
+    // The last steps of a game frame: the composite into the letterbox and the debug lines. Where the
+    // picture would be copied texel for texel over the whole window, the last composited space and those
+    // after it draw straight into the window instead (outside the editor, whose draw order window shows the
+    // spaces' framebuffers).
     void PresentGameFrame(SpaceList* spaces);
+    // The last visible space with a framebuffer of its own, whose picture the composite shows; null if none.
+    static Space* LastComposited(SpaceList* spaces);
 
     // Debug lines.
     void AddDebugLine(const Vec2& from, const Vec2& to, const Color& color);
@@ -143,6 +148,8 @@ public:
     bool ShadowsToDraw(Space* space) const;
     // A visible GetOutlined of the space has a target.
     bool HasOutlinedTargets(Space* space) const;
+    // A target of a visible GetOutlined of the space emits outlines itself.
+    bool OutlinedTargetsEmit(Space* space) const;
     CellMap mVisibleShadows;
     CellMap mVisibleShadowEmitters;
     CellMap mVisibleOutlined;
@@ -155,12 +162,20 @@ public:
     ShaderProgram* mQuadProgram = nullptr;
     ShaderProgram* mScreenQuadProgram = nullptr;
     ShaderProgram* mTextProgram = nullptr;
+    // The quad program without tint and without the test for transparent texels, for opaque sprites with a
+    // white tint, drawn without blending.
+    ShaderProgram* mOpaqueQuadProgram = nullptr;
     std::vector<DebugLine> mDebugLines;
     unsigned mDebugLineCount = 0;
     Model mLineModel;
     ShaderProgram* mLineProgram = nullptr;
     bool mbWireframe = false;
     unsigned mBoundFrameBuffer = 0;
+    // The space that draws into the window in place of its framebuffer this frame; null: none does.
+    Space* mWindowSpace = nullptr;
+    // The window has colour, depth and stencil at least as deep as a space framebuffer's, so a space drawn
+    // into it shows what its framebuffer would (read when the render manager is initialised).
+    bool mbWindowHoldsPicture = false;
     unsigned mBlendEquation = 0;
     unsigned mBlendSrc = 0;
     unsigned mBlendDst = 0;

@@ -20,7 +20,8 @@ void RenderManager::SetViewMatrix(const Mat4& matrix)
     CHECK_GL();
     // The quad program comes last, so it stays current for the renderables that follow.
     ShaderProgram* particles = (*ParticleManager::GetInstance())->mParticleProgram;
-    for (ShaderProgram* program : {mTextProgram, mQuadProgram, particles, mOutlineProgram, mQuadProgram})
+    for (ShaderProgram* program :
+         {mTextProgram, mOpaqueQuadProgram, particles, mOutlineProgram, mQuadProgram})
     {
         if (program == nullptr || !program->IsValid())
             continue;

@@ -156,7 +156,13 @@ void RenderManager::DrawSpace(Space* space)
     glClearStencil(0);
     if (space->mbUseFrameBuffer)
     {
-        BindFrameBuffer(&space->mFrameBuffer);
+        if (space == mWindowSpace)
+        {
+            ScreenPass::BindDefaultFramebuffer();
+            mBoundFrameBuffer = 0;
+        }
+        else
+            BindFrameBuffer(&space->mFrameBuffer);
         ScreenPass::ApplyWindowViewport(*game.mWindow);
         glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -171,9 +177,14 @@ void RenderManager::DrawSpace(Space* space)
     // nothing drew into since the last clear needs no other, nor does depth that nothing will test.
     if ((shadowsDraw || !space->mbUseFrameBuffer) && (targets || cameraPasses))
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The stencil is clear here whenever there are targets, and a target's draw marks it only when the
+    // target emits outlines itself (sprites and skeletons set the stencil mask by that; it is held at 0
+    // for anything else): only then must a stencil clear, a masked rewrite of the whole buffer, wipe the
+    // marks before the camera passes.
+    glStencilMask(0);
     DrawOutlinedTargets(space);
     glStencilMask(0xff);
-    if (outlines)
+    if (outlines && OutlinedTargetsEmit(space))
         glClear(GL_STENCIL_BUFFER_BIT);
 
     // Only an outline pass reads what the camera passes mark; without one the stencil test would cost every
@@ -248,16 +259,34 @@ void RenderManager::FlushDebugLines(CameraComp* camera)
     FlushDebugLines(camera != nullptr ? camera->GetViewMatrix() : (*Camera::GetInstance())->GetWorldToNDC());
 }
 
+Space* RenderManager::LastComposited(SpaceList* spaces)
+{
+    Space* last = nullptr;
+    if (spaces != nullptr)
+        for (Space* space : spaces->mSpaces)
+            if (space->mbVisible && space->mbUseFrameBuffer)
+                last = space;
+    return last;
+}
+
 void RenderManager::PresentGameFrame(SpaceList* spaces)
 {
     const Window& window = *(*GameClass::GetInstance())->mWindow;
-    const FrameBuffer* picture = DrawSpaces(spaces);
-    ScreenPass::BindDefaultFramebuffer();
+    const int width = static_cast<int>(window.mWidth);
+    const int height = static_cast<int>(window.mHeight);
     const Viewport::Pixels box = window.mLetterbox.ToPixels(window.mWidth, window.mHeight);
-    const bool fillsWindow = box.x <= 0 && box.y <= 0 && box.x + box.w >= static_cast<int>(window.mWidth) &&
-                             box.y + box.h >= static_cast<int>(window.mHeight);
+    const bool fillsWindow = box.x <= 0 && box.y <= 0 && box.x + box.w >= width && box.y + box.h >= height;
+    // A copy texel for texel over the whole window would show the framebuffer as it is: the space draws
+    // there itself, which spares the software rasteriser a full-window pass and the wait for the
+    // framebuffer before it.
+    const bool exact = box.x == 0 && box.y == 0 && box.w == width && box.h == height;
+    mWindowSpace = !EDITOR && mbWindowHoldsPicture && exact ? LastComposited(spaces) : nullptr;
+    const bool inWindow = mWindowSpace != nullptr;
+    const FrameBuffer* picture = DrawSpaces(spaces);
+    mWindowSpace = nullptr;
+    ScreenPass::BindDefaultFramebuffer();
     // The picture goes in with blending off: where it covers the whole window, no clear would show.
-    if (picture == nullptr || !fillsWindow)
+    if (!inWindow && (picture == nullptr || !fillsWindow))
     {
         ScreenPass::ApplyWindowViewport(window);
         ScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
@@ -266,7 +295,7 @@ void RenderManager::PresentGameFrame(SpaceList* spaces)
     ScreenPass::ApplyLetterbox(window);
     // Nothing reads the window's stencil: the picture is copied without the test.
     glDisable(GL_STENCIL_TEST);
-    if (picture != nullptr)
+    if (picture != nullptr && !inWindow)
         DrawScreenQuad(picture->mColorTexture, box.w == static_cast<int>(picture->mWidth) &&
                                                    box.h == static_cast<int>(picture->mHeight));
     glEnable(GL_STENCIL_TEST);

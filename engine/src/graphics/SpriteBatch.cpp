@@ -7,6 +7,7 @@
 #include "graphics/Shadow.h"
 #include "graphics/Sprite.h"
 #include "math/Mat4.h"
+#include "resourcemanager/Texture.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -29,6 +30,19 @@ constexpr Corner kCorners[4] = {{-0.5f, 0.5f, 0.0f, 1.0f},
                                 {-0.5f, -0.5f, 0.0f, 0.0f},
                                 {0.5f, -0.5f, 1.0f, 0.0f},
                                 {0.5f, 0.5f, 1.0f, 1.0f}};
+
+// Blending an opaque texel over anything in the normal mode gives the texel itself, the quad program
+// discards no fragment of it, and a white tint leaves it as it is: drawn without any of them, the sprite
+// looks the same.
+bool Opaque(const Sprite& sprite, const Color& tint)
+{
+    const RenderManager& render = **RenderManager::GetInstance();
+    const Texture* texture = sprite.mTexture != nullptr ? sprite.mTexture->mPayload : nullptr;
+    return texture != nullptr && texture->mbOpaque && tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f &&
+           tint.a == 1.0f && sprite.mProgram == render.mQuadProgram && render.mOpaqueQuadProgram != nullptr &&
+           render.mOpaqueQuadProgram->IsValid() && render.mBlendEquation == GL_FUNC_ADD &&
+           render.mBlendSrc == GL_SRC_ALPHA && render.mBlendDst == GL_ONE_MINUS_SRC_ALPHA;
+}
 } // namespace
 
 bool SpriteBatch::Accepts(const Sprite& sprite, const RenderManager& render)
@@ -65,12 +79,13 @@ void SpriteBatch::Add(Sprite& sprite)
     }
 
     const unsigned texture = GLTextureOf(sprite.mTexture);
+    const bool opaque = Opaque(sprite, tint);
     Group* into = nullptr;
     for (unsigned g = mGroupCount; g-- > 0;)
     {
         Group& group = mGroups[g];
         if (group.mTexture == texture && group.mProgram == sprite.mProgram &&
-            group.mbEmitOutline == sprite.mbEmitOutline)
+            group.mbEmitOutline == sprite.mbEmitOutline && group.mbOpaque == opaque)
         {
             into = &group;
             break;
@@ -88,6 +103,7 @@ void SpriteBatch::Add(Sprite& sprite)
         into->mTexture = texture;
         into->mProgram = sprite.mProgram;
         into->mbEmitOutline = sprite.mbEmitOutline;
+        into->mbOpaque = opaque;
         into->mVertices.clear();
         into->mBoxes.clear();
     }
@@ -137,19 +153,25 @@ void SpriteBatch::Flush()
             glStencilMask(0xff);
             glStencilFunc(GL_ALWAYS, 1, 0xff);
         }
-        if (render.UseProgram(group.mProgram))
+        ShaderProgram* program = group.mbOpaque ? render.mOpaqueQuadProgram : group.mProgram;
+        if (group.mbOpaque)
+            glDisable(GL_BLEND);
+        if (render.UseProgram(program))
         {
             glBindTexture(GL_TEXTURE_2D, group.mTexture);
             // The tint is in the vertices; the quad shader's modColor and model matrix leave them as they
             // are.
-            group.mProgram->SetMatrix("mtxModel", Mat4::Identity());
-            group.mProgram->SetInt("ourTexture", 0);
-            group.mProgram->SetColor("modColor", {1.0f, 1.0f, 1.0f, 1.0f});
+            program->SetMatrix("mtxModel", Mat4::Identity());
+            program->SetInt("ourTexture", 0);
+            program->SetColor("modColor", {1.0f, 1.0f, 1.0f, 1.0f});
             glDrawElements(
                 GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 6 * sizeof(unsigned)));
             CHECK_GL();
         }
+        // Camera passes draw with blending on.
+        if (group.mbOpaque)
+            glEnable(GL_BLEND);
         first += count;
     }
     RenderManager::UnbindModel();

@@ -41,6 +41,8 @@ private:
         unsigned mTexture = 0;
         ShaderProgram* mProgram = nullptr;
         bool mbEmitOutline = false;
+        // Drawn without blending by the opaque quad program: the sprites cover what is behind them.
+        bool mbOpaque = false;
         std::vector<Vertex> mVertices;
         std::vector<Box> mBoxes;
     };

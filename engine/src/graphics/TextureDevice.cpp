@@ -24,9 +24,10 @@ public:
             // Rows of RGB images are not padded to four bytes.
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             const GLenum format = channels == 3 ? GL_RGB : GL_RGBA;
+            // One level only: every texture is minified with GL_LINEAR or GL_NEAREST, so mipmaps would never
+            // be read, and building them cost the software rasteriser about 10 ms a texture at start-up.
             glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
                          GL_UNSIGNED_BYTE, pixels);
-            glGenerateMipmap(GL_TEXTURE_2D);
         }
         return id;
     }

@@ -75,19 +75,24 @@ void CollisionSystem::GatherColliderCells(Space& space, const Vec2& first, const
 
 void CollisionSystem::Collide(const ColliderCells& cells)
 {
-    // The lists keep their capacity from frame to frame; only spaces that ever had colliders get one.
+    // The lists keep their capacity from frame to frame; only spaces that ever had colliders get one. A
+    // static list stays between passes (never read before its next split), so the split can keep it.
     for (auto& entry : mLists)
-    {
-        entry.second.mDynamic.clear();
-        entry.second.mStatic.clear();
-    }
+        entry.second.mbSplit = false;
     for (const auto& [space, vectors] : cells)
     {
         if (vectors.empty())
             continue;
         ColliderLists& lists = mLists[space];
         lists.mSearch.Split(vectors, lists.mDynamic, lists.mStatic);
+        lists.mbSplit = true;
     }
+    for (auto& entry : mLists)
+        if (!entry.second.mbSplit)
+        {
+            entry.second.mDynamic.clear();
+            entry.second.mStatic.clear();
+        }
 
     for (auto& entry : mLists)
         CollideSpace(entry.second);
@@ -96,10 +101,7 @@ void CollisionSystem::Collide(const ColliderCells& cells)
     mLastEventCount = mEvents.size();
     mEvents.clear();
     for (auto& entry : mLists)
-    {
         entry.second.mDynamic.clear();
-        entry.second.mStatic.clear();
-    }
 }
 
 namespace

@@ -35,6 +35,8 @@ public:
         std::vector<BoxCollider*> mStatic;
         // The pair search over this space's lists, kept from frame to frame.
         PairSearch mSearch;
+        // Whether the pass under way split this space's cells.
+        bool mbSplit = false;
     };
 
     // Restitution 0.908: an approach speed e becomes a change of (1 + 0.908) e along the normal.
@@ -51,7 +53,8 @@ public:
     // Empties the per-space dynamic and static collider lists.
     void ClearLists();
 
-    // One pass over gathered cells: split, narrow phase, delivery, then the frame's lists are emptied.
+    // One pass over gathered cells: split, narrow phase, delivery, then the frame's dynamic lists are
+    // emptied.
     void Collide(const ColliderCells& cells);
 
     // Appends, for each existing cell from first (top left) to last (bottom right), its collider vector.

@@ -502,45 +502,111 @@ int ColliderGrid::Query(float x, float y, float hx, float hy, int after, int sel
 // ---------------------------------------------------------------------------------------------------------
 // PairSearch
 
+bool PairSearch::SameSequence(const std::vector<std::vector<IComp*>*>& cells) const
+{
+    if (!mbSequenceValid || cells.size() != mSequenceSizes.size())
+        return false;
+    size_t at = 0;
+    for (size_t c = 0; c < cells.size(); ++c)
+    {
+        const std::vector<IComp*>& cell = *cells[c];
+        if (cell.size() != mSequenceSizes[c] ||
+            (!cell.empty() &&
+             std::memcmp(cell.data(), mSequence.data() + at, cell.size() * sizeof(IComp*)) != 0))
+            return false;
+        at += cell.size();
+    }
+    return true;
+}
+
 void PairSearch::Split(const std::vector<std::vector<IComp*>*>& cells, std::vector<BoxCollider*>& dynamic,
                        std::vector<BoxCollider*>& statics)
 {
-    // Compared with the last build while at hand; once one differs the rest need no comparing.
-    bool same = mStatic.HasSources() && statics.empty();
+    const bool listIsBuilt = mbListIsBuilt && &statics == mStaticList;
+    mbListIsBuilt = false;
     const ColliderGrid::Source* sources = mStatic.Sources();
     const size_t sourceCount = mStatic.SourceCount();
-    for (const std::vector<IComp*>* cell : cells)
+    BoxCollider** dynamicOut = mSplitDynamic.data();
+    BoxCollider** staticOut = mSplitStatic.data();
+    size_t dynamicCount = mSequenceDynamic;
+    size_t staticCount = mSequenceStatic;
+    // The cells hold the colliders of the last split in the same order (most frames): while each keeps its
+    // list kind, the lists are the last ones, and only the static colliders need comparing with the build.
+    bool kept = SameSequence(cells);
+    bool same = mStatic.HasSources() && staticCount == sourceCount;
+    for (size_t k = 0; kept && k < dynamicCount; ++k)
+        kept = dynamicOut[k]->mListKind != 1;
+    for (size_t k = 0; kept && k < staticCount; ++k)
     {
-        IComp* const* components = cell->data();
-        const size_t count = cell->size();
-        for (size_t k = 0; k < count; ++k)
+        const BoxCollider* ahead = staticOut[std::min(k + 8, staticCount - 1)];
+        __builtin_prefetch(&ahead->mCollSize);
+        __builtin_prefetch(&ahead->mListKind);
+        if (const GameObject* owner = staticOut[std::min(k + 4, staticCount - 1)]->mOwner)
         {
-            // The colliders and their objects are scattered: ask for them a few steps ahead.
-            if (k + 8 < count)
+            __builtin_prefetch(&owner->mPosition);
+            __builtin_prefetch(&owner->mRotation);
+        }
+        const BoxCollider* collider = staticOut[k];
+        kept = collider->mListKind == 1;
+        same = same && ColliderGrid::Unchanged(*collider, sources[k]);
+    }
+    if (!kept)
+    {
+        // The loop writes to buffers with room for every collider, which only grow.
+        size_t total = 0;
+        for (const std::vector<IComp*>* cell : cells)
+            total += cell->size();
+        if (mSplitDynamic.size() < total)
+        {
+            mSplitDynamic.resize(total);
+            mSplitStatic.resize(total);
+        }
+        dynamicOut = mSplitDynamic.data();
+        staticOut = mSplitStatic.data();
+        dynamicCount = 0;
+        staticCount = 0;
+        // Compared with the last build while at hand; once one differs the rest need no comparing.
+        same = mStatic.HasSources();
+        mSequence.clear();
+        mSequenceSizes.clear();
+        for (const std::vector<IComp*>* cell : cells)
+        {
+            IComp* const* components = cell->data();
+            const size_t count = cell->size();
+            mSequence.insert(mSequence.end(), components, components + count);
+            mSequenceSizes.push_back(count);
+            for (size_t k = 0; k < count; ++k)
             {
-                // The owner, size, offset, shape and list kind span two lines.
-                const auto* ahead = static_cast<const BoxCollider*>(components[k + 8]);
+                // The colliders and their objects are scattered: ask for them a few steps ahead. The owner,
+                // size, offset, shape and list kind span two lines.
+                const auto* ahead = static_cast<const BoxCollider*>(components[std::min(k + 8, count - 1)]);
                 __builtin_prefetch(&ahead->mCollSize);
                 __builtin_prefetch(&ahead->mListKind);
+                if (const GameObject* owner = components[std::min(k + 4, count - 1)]->mOwner)
+                {
+                    __builtin_prefetch(&owner->mPosition);
+                    __builtin_prefetch(&owner->mRotation);
+                }
+                auto* collider = static_cast<BoxCollider*>(components[k]);
+                if (collider->mListKind == 1)
+                {
+                    same = same && staticCount < sourceCount &&
+                           ColliderGrid::Unchanged(*collider, sources[staticCount]);
+                    staticOut[staticCount++] = collider;
+                }
+                else
+                    dynamicOut[dynamicCount++] = collider;
             }
-            if (k + 4 < count && components[k + 4]->mOwner != nullptr)
-            {
-                const GameObject* owner = components[k + 4]->mOwner;
-                __builtin_prefetch(&owner->mPosition);
-                __builtin_prefetch(&owner->mRotation);
-            }
-            auto* collider = static_cast<BoxCollider*>(components[k]);
-            if (collider->mListKind == 1)
-            {
-                const size_t index = statics.size();
-                same = same && index < sourceCount && ColliderGrid::Unchanged(*collider, sources[index]);
-                statics.push_back(collider);
-            }
-            else
-                dynamic.push_back(collider);
         }
+        mSequenceDynamic = dynamicCount;
+        mSequenceStatic = staticCount;
+        mbSequenceValid = true;
     }
-    mbStaticsUnchanged = same && statics.size() == sourceCount;
+    mbStaticsUnchanged = same && staticCount == sourceCount;
+    dynamic.assign(dynamicOut, dynamicOut + dynamicCount);
+    // A static list that still holds what the last build was made of stays as it is.
+    if (!(mbStaticsUnchanged && listIsBuilt && statics.size() == staticCount))
+        statics.assign(staticOut, staticOut + staticCount);
 }
 
 void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vector<BoxCollider*>& statics,
@@ -553,6 +619,7 @@ void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vect
         mStatic.Refresh(statics, mbStaticsUnchanged);
     else
         mStatic.Refresh(statics);
+    mbListIsBuilt = true;
 
     // A static collider whose object the pass can move (it owns a dynamic collider or its body) changes
     // under the search.
@@ -562,23 +629,39 @@ void PairSearch::Begin(const std::vector<BoxCollider*>& dynamic, const std::vect
         if (static_cast<size_t>(s) < mbMovableStatic.size())
             mbMovableStatic[static_cast<size_t>(s)] = 0;
     mMovableStatics.clear();
+    // Whether the object owns a static collider, marking those it owns.
     const auto markOwned = [&](const GameObject* object)
     {
+        bool owns = false;
         for (int s = mStatic.FirstOf(object); s >= 0; s = mStatic.NextOf(s))
+        {
+            owns = true;
             if (!mbMovableStatic[static_cast<size_t>(s)])
             {
                 mbMovableStatic[static_cast<size_t>(s)] = 1;
                 mMovableStatics.push_back(s);
             }
+        }
+        return owns;
     };
+    mOwnsNone.resize(dynamic.size());
     for (size_t k = 0; k < dynamic.size() && !statics.empty(); ++k)
     {
         const BoxCollider* collider = dynamic[k];
-        if (collider->mOwner != nullptr)
-            markOwned(collider->mOwner);
-        if (collider->mRigidBody != nullptr && collider->mRigidBody->mOwner != collider->mOwner &&
-            collider->mRigidBody->mOwner != nullptr)
-            markOwned(collider->mRigidBody->mOwner);
+        const GameObject* owner = collider->mOwner;
+        const GameObject* bodyOwner =
+            collider->mRigidBody != nullptr ? collider->mRigidBody->mOwner : nullptr;
+        // Objects found to own no static collider of this build need no second look.
+        OwnsNone& known = mOwnsNone[k];
+        if (known.mGeneration == mStatic.Generation() && known.mOwner == owner &&
+            known.mBodyOwner == bodyOwner)
+            continue;
+        bool owns = false;
+        if (owner != nullptr)
+            owns = markOwned(owner);
+        if (bodyOwner != owner && bodyOwner != nullptr)
+            owns = markOwned(bodyOwner) || owns;
+        known = {owner, bodyOwner, owns ? 0u : mStatic.Generation()};
     }
     std::sort(mMovableStatics.begin(), mMovableStatics.end());
     mBuffer.resize(std::max(mDynamic.QueryCapacity(), mStatic.QueryCapacity() + mMovableStatics.size()));
@@ -633,9 +716,13 @@ PairSearch::Candidates PairSearch::StaticCandidates(int index, int after)
         mDynamic.HalfY(index) <= kept.mHalfY && !Strayed(index, kept.mOrigin))
     {
         const int begin = static_cast<int>(mKeptNow.size());
-        mKeptNow.insert(mKeptNow.end(), mKeptBefore.begin() + kept.mBegin,
-                        mKeptBefore.begin() + kept.mBegin + kept.mCount);
+        // A few indices: copied one by one, cheaper than a library copy's set-up.
+        const int* from = mKeptBefore.data() + kept.mBegin;
+        for (int k = 0; k < kept.mCount; ++k)
+            mKeptNow.push_back(from[k]);
         kept.mBegin = begin;
+        if (mMovableStatics.empty())
+            return {kept.mOrigin, mKeptNow.data() + begin, kept.mCount};
         return WithMovableStatics(kept.mOrigin, mKeptNow.data() + begin, kept.mCount, after);
     }
     // A quarter of the size: push-outs move a collider by much less in a pass, and the candidates serve the
@@ -680,18 +767,14 @@ bool PairSearch::Strayed(int index, const Origin& origin) const
              std::abs(mDynamic.Y(index) - origin.mY) <= origin.mSlack);
 }
 
-bool PairSearch::StaticGhost(int index) const
+bool PairSearch::MovableStaticGhost(int index) const
 {
-    if (mbMovableStatic[static_cast<size_t>(index)])
-        return (*mStaticList)[static_cast<size_t>(index)]->ghost;
-    return mStatic.Ghost(index);
+    return (*mStaticList)[static_cast<size_t>(index)]->ghost;
 }
 
-ColliderShape PairSearch::StaticShape(int index) const
+ColliderShape PairSearch::MovableStaticShape(int index) const
 {
-    if (mbMovableStatic[static_cast<size_t>(index)])
-        return (*mStaticList)[static_cast<size_t>(index)]->GetShape();
-    return mStatic.Shape(index);
+    return (*mStaticList)[static_cast<size_t>(index)]->GetShape();
 }
 
 bool PairSearch::Moved(const GameObject* object, int first, int second)

@@ -177,8 +177,9 @@ public:
         int mCount = 0;
     };
 
-    // Appends the colliders of the cell vectors, in order, to the static list (list kind 1) or the dynamic
-    // one, comparing each static collider with the last build while it is at hand.
+    // Fills the static list (list kind 1) and the dynamic one with the colliders of the cell vectors, in
+    // order, comparing each static collider with the last build while it is at hand. A static list that
+    // the last Begin took, untouched since, and that is what the cells hold now, is left as it is.
     void Split(const std::vector<std::vector<IComp*>*>& cells, std::vector<BoxCollider*>& dynamic,
                std::vector<BoxCollider*>& statics);
     // For the lists of the last Split, or for any lists when split is false.
@@ -210,13 +211,23 @@ public:
     }
     // The static collider's shape for the tests and its ghost flag: kept from the search's build unless the
     // pass may move it.
-    ColliderShape StaticShape(int index) const;
-    bool StaticGhost(int index) const;
+    ColliderShape StaticShape(int index) const
+    {
+        return mbMovableStatic[static_cast<std::size_t>(index)] ? MovableStaticShape(index)
+                                                                : mStatic.Shape(index);
+    }
+    bool StaticGhost(int index) const
+    {
+        return mbMovableStatic[static_cast<std::size_t>(index)] ? MovableStaticGhost(index)
+                                                                : mStatic.Ghost(index);
+    }
     // The object moved: the boxes of its dynamic colliders follow it. True when it owns one other than
     // the dynamic colliders first and second. The object is most often first's owner.
     bool Moved(const GameObject* object, int first, int second);
 
 private:
+    ColliderShape MovableStaticShape(int index) const;
+    bool MovableStaticGhost(int index) const;
     // Where the collider is, and a slack of share times its size.
     Origin OriginOf(int index, float share) const;
     // Adds the movable static colliders above after to found candidates, in order.
@@ -229,8 +240,29 @@ private:
     // Static colliders of objects the pass may move, ascending: candidates of every query, read afresh.
     std::vector<int> mMovableStatics;
     std::vector<unsigned char> mbMovableStatic;
+    // Per dynamic collider, by list index: its object and its body's, as last found to own no static
+    // collider of the static build of that generation (0: not known).
+    struct OwnsNone
+    {
+        const GameObject* mOwner = nullptr;
+        const GameObject* mBodyOwner = nullptr;
+        unsigned mGeneration = 0;
+    };
+    std::vector<OwnsNone> mOwnsNone;
     std::vector<int> mBuffer;
+    // Whether the cell vectors hold what they held at the last split that read them, in order.
+    bool SameSequence(const std::vector<std::vector<IComp*>*>& cells) const;
+
+    // Split's output before the lists take it, kept for the next split: the first mSequenceDynamic and
+    // mSequenceStatic entries are the lists of the cells' colliders mSequence, cell by cell as sized.
+    std::vector<BoxCollider*> mSplitDynamic, mSplitStatic;
+    std::vector<IComp*> mSequence;
+    std::vector<std::size_t> mSequenceSizes;
+    std::size_t mSequenceDynamic = 0, mSequenceStatic = 0;
+    bool mbSequenceValid = false;
     bool mbStaticsUnchanged = false;
+    // The static list of the last Begin holds the colliders of the static grid's build, in order.
+    bool mbListIsBuilt = false;
 
     // Per dynamic collider, by list index: its static candidates of the last search from the start of its
     // list, kept across frames.

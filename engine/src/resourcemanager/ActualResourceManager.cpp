@@ -220,11 +220,12 @@ int ActualResourceManager::LoadAll()
     FAST_LOAD = fastLoad;
     if (mLoadingScreenFrame)
         mLoadingScreenFrame(LOADING_SCREEN_LEVEL);
-    LoadList(SOUNDS_LIST);
+    // The main list first: with FAST_LOAD its textures decode on the workers while the sounds load here.
     MultithreadedLoader& loader = **MultithreadedLoader::GetInstance();
     loader.SetBackground(FAST_LOAD);
     const int total = LoadList(MAIN_LIST);
     loader.SetBackground(false);
+    LoadList(SOUNDS_LIST);
     loader.SetTotal(total);
     return total;
 }

@@ -103,6 +103,14 @@ void StateManager::AddStateCreator(const std::string& typeName, StateCreator cre
         Registry().mCreators.emplace(typeName, creator);
 }
 
+std::vector<std::string> StateManager::StateClassNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : Registry().mCreators)
+        names.push_back(entry.first);
+    return names;
+}
+
 void StateManager::AddStateName(const std::string& name)
 {
     auto& names = Registry().mNames;

@@ -42,6 +42,8 @@ public:
     static void AddStateCreator(const std::string& typeName, StateCreator creator);
     // A name the editor offers; it need not have a creator.
     static void AddStateName(const std::string& name);
+    // Every class registered so far, offered by the editor or not, in name order.
+    static std::vector<std::string> StateClassNames();
     // Registers T under its class name, offered by the editor unless editorOffer is false.
     template <typename T> static void RegisterState(bool editorOffer = true)
     {

@@ -1,5 +1,6 @@
 #include "gentilalogic/GentilaStates.h"
 
+#include "BackgroundMusicLogic.h"
 #include "GameClass.h"
 #include "GameLookup.h"
 #include "GameObject.h"
@@ -46,6 +47,20 @@ void FaceRight(AnimationChange* animation)
         animation->AnimationComp()->mbFlipX = true;
 }
 
+// The hero near her hears the fight track, from the forest's calm one, until he has been away a while.
+void HoldFightMusic(const GameObject* hero, const GameObject* owner)
+{
+    if (hero == nullptr || owner == nullptr ||
+        (hero->mPosition - owner->mPosition).Length() > GentilaIddleState::kFightMusicRange)
+        return;
+    auto* music = hero->GetComponent<BackgroundMusicLogic>();
+    if (music == nullptr)
+        return;
+    if (music->GetCurrentMusicName() == BackgroundMusicLogic::kGaltzagorriCalm)
+        music->SetMusic(BackgroundMusicLogic::kGaltzagorriFight);
+    music->mTimer = 0.0f;
+}
+
 GameObject* Spawn(const char* archetype, Vec2 at)
 {
     GameObject* object = CreateFromArchetype(archetype);
@@ -74,6 +89,7 @@ void GentilaIddleState::OnUpdate()
 {
     const GameObject* hero = mHero.Get();
     const GameObject* owner = StateOwner(*this);
+    HoldFightMusic(hero, owner);
     // A hero out of sight freezes the wait; it resumes where it stood.
     if (hero != nullptr && owner != nullptr && (hero->mPosition - owner->mPosition).Length() <= mSightRange)
         mTimer += FrameTime();
@@ -103,6 +119,7 @@ void GentilaLaunchState::OnUpdate()
     GameObject* owner = mOwner.Get();
     if (owner == nullptr)
         return;
+    HoldFightMusic(mHero.Get(), owner);
     mTimer += FrameTime();
     if (!mbSoundStarted && mTimer > kSoundTime)
     {

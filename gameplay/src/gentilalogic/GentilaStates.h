@@ -8,12 +8,15 @@ class AnimationChange;
 
 // The Gentila, a giant on a cliff who throws rocks at the hero: she waits a random 5 to 11 s while he is
 // within 7000 units, winds up, sends a rock up out of the screen, slides its shadow from her feet to where
-// the hero stood and drops a falling rock onto that spot. Nothing is saved.
+// the hero stood and drops a falling rock onto that spot. While the hero is within kFightMusicRange of her
+// the forest's fight track holds, as a running Galtzagorri holds it. Nothing is saved.
 
 class GentilaIddleState : public State
 {
 public:
     static constexpr float kSightRange = 7000.0f;
+    // Her sight reaches far beyond the cliffs; the fight is the path below her.
+    static constexpr float kFightMusicRange = 1500.0f;
 
     using State::State;
     TypeNode* RegisterType() override { return RegisterStateType<GentilaIddleState>(); }

@@ -43,6 +43,8 @@ const IFieldTable* Teleport::GetFieldTable() const
     static const FieldTable<Teleport> table{
         F("spawn_point", &Teleport::spawn_point).Label(" Spawn point").Optional().Drag(3.0f),
         F("mbToFinalBattle", &Teleport::mbToFinalBattle).Label(" To final boss").Optional(),
+        F("mClosedTexture", &Teleport::mClosedTexture).Label(" Closed look").Optional(std::string()),
+        F("mOpenTexture", &Teleport::mOpenTexture).Label(" Open look").Optional(std::string()),
     };
     return &table;
 }
@@ -72,6 +74,30 @@ void Teleport::Initialize()
         camera != nullptr && camera->GetOwner() != nullptr ? camera->GetOwner()->GetHandle() : ObjectHandle();
     // Without it the hero still travels; the camera catches up by itself.
     GAME_CHECK(!mCamera.IsNull());
+    const GameObject* player = FindLevelObject("player");
+    mPlayer = player != nullptr ? player->GetHandle() : ObjectHandle();
+    ShowOpenness();
+}
+
+bool Teleport::IsOpenNow() const
+{
+    const auto* info = mPlayer.Get<PlayerInfo>();
+    return IsOpenFor(info != nullptr ? info->mWitchKills : 0);
+}
+
+void Teleport::ShowOpenness()
+{
+    if (mOpenTexture == nullptr && mClosedTexture == nullptr)
+        return;
+    // A teleport that started before the hero finds him once he is there.
+    if (mPlayer.Get() == nullptr)
+        if (const GameObject* player = FindLevelObject("player"))
+            mPlayer = player->GetHandle();
+    TResource<Texture>* look = IsOpenNow() ? mOpenTexture : mClosedTexture;
+    if (look == nullptr || mOwner == nullptr)
+        return;
+    if (auto* sprite = mOwner->GetComponent<Sprite>(); sprite != nullptr && sprite->mTexture != look)
+        sprite->mTexture = look;
 }
 
 void Teleport::OnCollision(BoxCollider* other)
@@ -125,6 +151,7 @@ void Teleport::MoveAll()
 
 void Teleport::Update()
 {
+    ShowOpenness();
     if (mbRunning)
     {
         switch (TeleportPhase)

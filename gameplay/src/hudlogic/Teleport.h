@@ -4,11 +4,13 @@
 #include "ObjectHandle.h"
 #include "math/Color.h"
 #include "math/Vec2.h"
+#include "resourcemanager/TResource.h"
+#include "resourcemanager/Texture.h"
 
 // A trigger that carries the hero to "spawn_point": touching it fades the screen out through the HUD's
 // "fader", moves the hero, the companion and the camera of "MainArea" there, holds two seconds with the hero
 // kept on the spot, and fades back in. One for the final battle ("mbToFinalBattle") works only once the hero
-// has defeated at least two witches.
+// has defeated at least two witches; with "mClosedTexture" and "mOpenTexture" its sprite shows which it is.
 class Teleport : public TComp<Teleport, ILogic>
 {
 public:
@@ -20,7 +22,7 @@ public:
     void Update() override;
     void OnCollision(BoxCollider* other) override;
     bool Edit() override;
-    // Both keys optional; a copy takes both.
+    // Every key optional; a copy takes them all.
     const IFieldTable* GetFieldTable() const override;
     // Equal spawn points.
     bool Equals(IComp* other) override;
@@ -31,6 +33,9 @@ public:
 
     Vec2 spawn_point;
     bool mbToFinalBattle = false;
+    // The sprite's looks while the hero may not and may use it; either missing leaves the sprite as it is.
+    TResource<Texture>* mClosedTexture = nullptr;
+    TResource<Texture>* mOpenTexture = nullptr;
     bool mbRunning = false;
     bool mbHolding = false;
     int TeleportPhase = 0;
@@ -46,5 +51,7 @@ public:
 private:
     void SetFaderAlpha();
     void MoveAll();
+    bool IsOpenNow() const;
+    void ShowOpenness();
     bool mbFaderReported = false;
 };

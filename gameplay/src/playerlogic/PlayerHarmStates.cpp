@@ -124,6 +124,11 @@ void PlayerDeathState::OnUpdate()
         if (Sprite* sprite = mCover.Get<Sprite>())
             sprite->mModColor = mCoverColor;
         mFade += kFadeStep;
+        // The text comes with the opaque cover, so it stays up the two seconds the fade still runs
+        // before the title; shown only with the request it would last a single frame.
+        if (mCoverColor.a >= kTextFade)
+            if (TextComp* text = mDeathText.Get<TextComp>())
+                text->mbTextVisible = true;
         return;
     }
     if (TextComp* text = mDeathText.Get<TextComp>())

@@ -36,12 +36,15 @@ public:
 };
 
 // The hero dead: the death clip and tune, the "cover" fading in over about four seconds, then the death
-// text and the title level "Testing". A copy keeps it, so a copied hero can still die.
+// text on the opaque cover for about two seconds, then the title level "Testing". A copy keeps it, so a
+// copied hero can still die.
 class PlayerDeathState : public TState<PlayerDeathState>
 {
 public:
     static constexpr float kFadeStep = 0.004f;
     static constexpr float kFadeEnd = 1.5f;
+    // The cover is opaque from here on (250 updates; half a step below 1 absorbs the float sum's drift).
+    static constexpr float kTextFade = 1.0f - 0.5f * kFadeStep;
     static constexpr const char* kDeathTune = "..//Resources//Sound//death.wav";
 
     using TState::TState;

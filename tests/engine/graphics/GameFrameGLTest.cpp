@@ -414,6 +414,68 @@ TEST_F(GameFrameGLTest, LaterSpacesDrawIntoTheFramebufferBeforeThemAndTheLastOne
     EXPECT_TRUE(SameColour(GLContext::ReadPixel(56, 18), {0, 0, 255, 255})) << GLContext::ReadPixel(56, 18);
 }
 
+// Outside the editor, a picture that fills the window texel for texel is drawn there directly: the same
+// picture as through the last composited space's framebuffer, which is then left alone.
+TEST_F(GameFrameGLTest, ThePictureDrawnStraightIntoTheWindowIsTheFramebuffersOwn)
+{
+    OpenWindow(64, 36);
+    Space* back = AddSpace("Back", true);
+    CameraComp* camera = AddCamera("Back", {0, 0}, {64, 36}, false);
+    camera->mbClean = true;
+    camera->mCleanColor = {0, 0, 1, 1};
+    // Half transparent over the clean colour, and under a nearer one that was drawn first.
+    AddSprite(back, {8, -2}, {20, 20}, {0, 1, 0, 1});
+    AddSprite(back, {-4, 4}, {24, 24}, {1, 0, 0, 0.5f});
+    // A later space draws over it, with a shadow under its own sprite and an outline through a cover.
+    Space* over = AddSpace("Over", false);
+    over->mbDrawShadows = true;
+    over->mbDrawOutlines = true;
+    AddCamera("Over", {0, 0}, {64, 36}, false);
+    AddSprite(over, {-14, -8}, {10, 10}, {1, 1, 0, 1}, new GetOutlined());
+    AddSprite(over, {-14, -12}, {12, 6}, {0, 1, 1, 1})->mbEmitOutline = true;
+    auto* object = new GameObject();
+    object->mSceneSpace = "Over";
+    object->mPosition = {16, 8};
+    object->mScale = {16, 16};
+    auto* shadow = new Shadow();
+    shadow->mbVisible = true;
+    shadow->mTexture = &mWhite;
+    shadow->mModColor = {0, 0, 0, 0.5f};
+    object->AttachComponent(shadow);
+    over->AddObject(object);
+    object->Initialize();
+
+    EDITOR = true; // the editor's draw order window shows the space framebuffers
+    Render().Update();
+    Render().PresentGameFrame(mList);
+    EDITOR = false;
+    const std::vector<RGBA8> copied = GLContext::ReadPixels(0, 0, 64, 36);
+    ASSERT_TRUE(back->mFrameBuffer.IsCreated());
+    back->mFrameBuffer.Delete();
+
+    // Stale colour, depth and stencil in the window must not show.
+    glClearColor(1, 0, 1, 1);
+    glClearDepth(0.0);
+    glStencilMask(0xff);
+    glClearStencil(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClearDepth(2.0);
+    glClearStencil(0);
+    Render().Update();
+    Render().PresentGameFrame(mList);
+    EXPECT_FALSE(back->mFrameBuffer.IsCreated()) << "the window took the picture";
+    const std::vector<RGBA8> direct = GLContext::ReadPixels(0, 0, 64, 36);
+    ASSERT_EQ(direct.size(), copied.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i)
+        differing += SameColour(direct[i], copied[i]) ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "first pixel " << copied[18 * 64 + 28] << " / " << direct[18 * 64 + 28];
+    // The scene shows what it was built to: the red half over the green and the clean colour, the outline
+    // and the shadow.
+    EXPECT_FALSE(SameColour(copied[18 * 64 + 28], {0, 0, 255, 255})) << copied[18 * 64 + 28];
+    EXPECT_TRUE(SameColour(copied[2 * 64 + 2], {0, 0, 255, 255})) << copied[2 * 64 + 2];
+}
+
 TEST_F(GameFrameGLTest, AShadowSpaceWithNothingToShadeStillCleansAndLeavesDepthLessOrEqual)
 {
     OpenWindow(64, 36);

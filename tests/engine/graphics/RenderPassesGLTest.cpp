@@ -138,24 +138,33 @@ TEST_F(RenderPassesGLTest, SpritesOfOneHeightKeepTheirOrderWhereTheyOverlapWhate
     other.mPayload = nullptr;
 }
 
+// The same with a texture known to be opaque, which the normal mode may draw without blending when the
+// tint is white: only that case may skip the blend.
 TEST_F(RenderPassesGLTest, BlendModesOverAGreenLayer)
 {
     struct Case
     {
         int mMode;
-        float mAlpha;
+        Color mTint;
         RGBA8 mExpected;
     };
-    const Case cases[] = {
-        {1, 1.0f, {255, 255, 0, 255}}, {2, 1.0f, {0, 0, 0, 255}}, {0, 0.5f, {128, 128, 0, 191}}};
-    for (const Case& c : cases)
+    const Color white{1, 1, 1, 1};
+    const Case cases[] = {{1, {1, 0, 0, 1}, {255, 255, 0, 255}},         {2, {1, 0, 0, 1}, {0, 0, 0, 255}},
+                          {0, {1, 0, 0, 0.5f}, {128, 128, 0, 191}},      {2, white, {0, 255, 0, 255}},
+                          {1, {0.5f, 0.5f, 1, 1}, {128, 255, 255, 255}}, {0, white, {255, 255, 255, 255}},
+                          {0, {1, 1, 1, 0.5f}, {128, 255, 128, 191}}};
+    for (const bool opaque : {false, true})
     {
-        ClearTo(0, 1, 0);
-        Render().SetBlendMode(c.mMode);
-        Sprite* red = AddSprite(0, {1, 0, 0, c.mAlpha});
-        DrawCamera({red});
-        EXPECT_TRUE(GLContext::ReadPixel(32, 32).Near(c.mExpected))
-            << c.mMode << " " << GLContext::ReadPixel(32, 32);
+        mWhite.mPayload->mbOpaque = opaque;
+        for (const Case& c : cases)
+        {
+            ClearTo(0, 1, 0);
+            Render().SetBlendMode(c.mMode);
+            Sprite* sprite = AddSprite(0, c.mTint);
+            DrawCamera({sprite});
+            EXPECT_TRUE(GLContext::ReadPixel(32, 32).Near(c.mExpected))
+                << (opaque ? "opaque " : "") << c.mMode << " " << GLContext::ReadPixel(32, 32);
+        }
     }
     Render().SetBlendMode(0);
 }

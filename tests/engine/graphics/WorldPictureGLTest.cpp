@@ -7,7 +7,7 @@
 // look at it before committing it.
 #include "common/EngineFixture.h"
 #include "common/GLContext.h"
-#include "common/ShippedWorld.h"
+#include "common/ShippedWorldWindow.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -21,8 +21,8 @@
 
 namespace
 {
-constexpr int kWidth = 1600;
-constexpr int kHeight = 900;
+constexpr int kWidth = ShippedWorldWindow::kWidth;
+constexpr int kHeight = ShippedWorldWindow::kHeight;
 const char* const kReference = TARKEL_SOURCE_DIR "/tests/fixtures/world/LevelWithSpaces.png";
 
 // Rows top first, as image files store them.
@@ -39,30 +39,8 @@ std::vector<unsigned char> ReadWindow()
     return flipped;
 }
 
-class WorldPictureGLTest : public EngineFixture
+class WorldPictureGLTest : public ShippedWorldWindow
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(GLContext::Ensure()) << GLContext::Error();
-        EngineFixture::SetUp();
-        GLContext::ResetState();
-        SDL_GLContext context = SDL_GL_GetCurrentContext();
-        mHandle = SDL_CreateWindow("world", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(mHandle, nullptr) << SDL_GetError();
-        ASSERT_EQ(SDL_GL_MakeCurrent(mHandle, context), 0) << SDL_GetError();
-    }
-    void TearDown() override
-    {
-        mWorld.reset();
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-        if (mHandle != nullptr)
-            SDL_DestroyWindow(mHandle);
-        EngineFixture::TearDown();
-    }
-
-    SDL_Window* mHandle = nullptr;
-    std::unique_ptr<ShippedWorld> mWorld;
 };
 
 TEST_F(WorldPictureGLTest, TheShippedWorldLooksAsItsReference)

@@ -336,6 +336,60 @@ TEST_F(PairSearchTest, ChangesBetweenFramesMatchThePlainLoop)
     RunAndCompare(3);
 }
 
+// Passes in which the search has nothing to do (no body in range) while the static colliders change, then
+// passes with the bodies back: the static lists and what was found for them still match the plain loop.
+TEST_F(PairSearchTest, PassesWithoutABodyInRangeStillSeeChanges)
+{
+    std::vector<Shape> shapes = Crowd(31, 300);
+    MakeScene(shapes);
+    RunAndCompare(2);
+    std::vector<size_t> statics, bodies;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        (shapes[i].mbBody ? bodies : statics).push_back(i);
+    ASSERT_GT(statics.size(), 2u);
+    const auto relocate = [](GameObject& object, const Vec2& to)
+    {
+        object.GetSpace()->RemoveFromGrid(&object);
+        object.mPosition = to;
+        object.GetSpace()->AddToGrid(&object, Space::CellOf(to));
+    };
+    for (const size_t b : bodies)
+        Edit(b, [&](GameObject& object) { relocate(object, object.mPosition + Vec2{10000.0f, 0.0f}); });
+    Edit(statics[0], [](GameObject& object) { object.GetSpace()->RemoveFromGrid(&object); });
+    Edit(statics[1], [](GameObject& object) { object.mRotation += 0.5f; });
+    RunAndCompare(2);
+    Edit(statics[0],
+         [](GameObject& object) { object.GetSpace()->AddToGrid(&object, Space::CellOf(object.mPosition)); });
+    Edit(statics[1], [](GameObject& object) { object.mRotation -= 0.5f; });
+    for (const size_t b : bodies)
+        Edit(b, [&](GameObject& object) { relocate(object, object.mPosition - Vec2{10000.0f, 0.0f}); });
+    const Vec2 onto = mPlain[statics[0]]->mPosition;
+    Edit(bodies[0], [&](GameObject& object) { relocate(object, onto); });
+    EXPECT_GT(RunAndCompare(3), 0u);
+}
+
+// A static collider gains a body and a body's collider loses its own, both staying in their cells: the
+// lists change while the cells hold the same colliders in the same order.
+TEST_F(PairSearchTest, ListKindsChangedInPlaceMatchThePlainLoop)
+{
+    std::vector<Shape> shapes = Crowd(37, 400);
+    MakeScene(shapes);
+    RunAndCompare(2);
+    std::vector<size_t> statics, bodies;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        (shapes[i].mbBody ? bodies : statics).push_back(i);
+    ASSERT_FALSE(statics.empty());
+    ASSERT_FALSE(bodies.empty());
+    Edit(statics[0],
+         [](GameObject& object)
+         {
+             object.AttachComponent(new RigidBody())->Initialize();
+             object.GetComponent<BoxCollider>()->Initialize();
+         });
+    Edit(bodies[0], [](GameObject& object) { object.GetComponent<BoxCollider>()->DetachBody(); });
+    RunAndCompare(3);
+}
+
 // Numbers the search cannot order by place: colliders centred at NaN (a static one and a moving one), one
 // infinitely large, one inside out, a turn of NaN, and shape codes no test takes. They are tested (or not)
 // exactly as in the plain loop.

@@ -83,6 +83,40 @@ TEST_F(TeleportTest, TheFinalBattlesTeleportOpensFromTwoWitchesOn)
     }
 }
 
+TEST_F(TeleportTest, ItsSpriteShowsWhetherTheHeroMayUseIt)
+{
+    const std::string authored = "..//Resources//Textures//authored.png";
+    const std::string closed = "..//Resources//Textures//closed.png";
+    const std::string open = "..//Resources//Textures//open.png";
+    auto teleport = [&](const char* name, bool finalBattle, bool looks)
+    {
+        nlohmann::json logic = {{"_type", "Teleport"}, {"mbToFinalBattle", finalBattle}};
+        if (looks)
+        {
+            logic["mClosedTexture"] = closed;
+            logic["mOpenTexture"] = open;
+        }
+        return Load(
+            Object(name, "MainArea", {0, 0}, nlohmann::json::array({SpriteRecord(true, authored), logic})));
+    };
+    GameObject* toBoss = teleport("ToBoss", true, true);
+    GameObject* plain = teleport("Plain", false, true);
+    GameObject* bare = teleport("Bare", true, false);
+    auto texture = [](GameObject* object) { return object->GetComponent<Sprite>()->GetTextureName(); };
+    Frames(1);
+    EXPECT_EQ(texture(toBoss), closed) << "no hero yet";
+    // The hero comes after the teleports, far from them, so only the witch count changes.
+    mHero = Load(HeroRecord({3000, 0}));
+    Frames(1);
+    EXPECT_EQ(texture(toBoss), closed);
+    EXPECT_EQ(texture(plain), open) << "a plain teleport is always open";
+    EXPECT_EQ(texture(bare), authored);
+    mHero->GetComponent<PlayerInfo>()->mWitchKills = 2;
+    Frames(1);
+    EXPECT_EQ(texture(toBoss), open);
+    EXPECT_EQ(texture(bare), authored);
+}
+
 TEST_F(TeleportTest, FadesOutCarriesHeroCompanionAndCameraHoldsThenFadesIn)
 {
     Build(true, 2, "companion");

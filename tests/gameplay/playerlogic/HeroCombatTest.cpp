@@ -339,12 +339,20 @@ TEST_F(HeroCombatTest, DeathFadesTheCoverInAndRequestsTheTitle)
     mHero->GetComponent<Health>()->mHitPoints = 0.0f;
     ASSERT_GT(FramesUntil([&] { return Hero() == "PlayerDeathState"; }, 3), 0);
     TextComp* text = Find("deathtext")->GetComponent<TextComp>();
-    Frames(250);
-    EXPECT_NEAR(Find("cover")->GetComponent<Sprite>()->mModColor.a, 1.0f, 0.01f);
-    EXPECT_FALSE(text->mbTextVisible);
-    const int more = FramesUntil([&] { return text->mbTextVisible; }, 200);
-    EXPECT_GT(more, 100);
-    EXPECT_EQ(CurrentLevelName, "Testing");
+    const Sprite* cover = Find("cover")->GetComponent<Sprite>();
+    Frames(240);
+    EXPECT_GT(cover->mModColor.a, 0.9f);
+    EXPECT_FALSE(text->mbTextVisible) << "the text waits for the opaque cover";
+    const int opaque = FramesUntil([&] { return text->mbTextVisible; }, 30);
+    ASSERT_GT(opaque, 0);
+    EXPECT_NEAR(cover->mModColor.a, 1.0f, 0.001f);
+    EXPECT_NE(CurrentLevelName, "Testing");
+    // The fade still runs from 1 to 1.5 before the title is requested: about two seconds in which the
+    // player reads the text, where showing it only with the request would give it a single frame.
+    const int shown = FramesUntil([&] { return CurrentLevelName == "Testing"; }, 200);
+    EXPECT_GE(shown, 120);
+    EXPECT_LE(shown, 130);
+    EXPECT_TRUE(text->mbTextVisible);
 }
 
 TEST_F(HeroCombatTest, ACopiedHeroCanStillBeHurtAndDie)

@@ -163,34 +163,46 @@ bool ParticleSystem::EditLink(ParticleSystem* link, int index, bool& chainChange
     {
         ImGui::PushID(index + 301);
         ImGui::InputText("", link->mNameBuffer, sizeof(link->mNameBuffer));
+        // The name is saved as typed, so the whole typing is one change, counted when it ends.
         if (ImGui::IsItemDeactivatedAfterEdit())
+        {
             link->NameFromBuffer();
+            changed = true;
+        }
         ImGui::PopID();
         if (link->mPrevPartSystem != nullptr)
         {
             ImGui::SameLine();
             if (ImGui::Button("Up"))
+            {
                 link->ExchangeWith(*link->mPrevPartSystem);
+                changed = true;
+            }
         }
         if (link->NextPartSystem != nullptr)
         {
             ImGui::SameLine();
             if (ImGui::Button("Down"))
+            {
                 link->ExchangeWith(*link->NextPartSystem);
+                changed = true;
+            }
         }
 
-        ImGui::Checkbox(" Pause", &link->mbPause);
+        changed |= ImGui::Checkbox(" Pause", &link->mbPause);
+        // The preview and Reset act on the editor's particles only: nothing saved changes.
         ImGui::SameLine();
         if (ImGui::Checkbox(" EditorActive", &link->mbEditorActive))
             link->Reset();
         ImGui::SameLine();
         if (ImGui::Button("Reset"))
             link->Reset();
-        ImGui::Checkbox(" DrawAlphaBlended", &link->mbRenderAlphaBlendend);
-        ImGui::Checkbox(" EmitOutline", &link->mbEmitOutline);
+        changed |= ImGui::Checkbox(" DrawAlphaBlended", &link->mbRenderAlphaBlendend);
+        changed |= ImGui::Checkbox(" EmitOutline", &link->mbEmitOutline);
 
         ImGui::Separator();
-        ImGui::DragInt(" MaxConcurrentParticles", &link->mRequestedMaxParticles, 5.0f, 0, kMaxCapacity);
+        changed |=
+            ImGui::DragInt(" MaxConcurrentParticles", &link->mRequestedMaxParticles, 5.0f, 0, kMaxCapacity);
         changed |= ImGui::DragInt(" MaxTotalParticles", &link->mMaxEmittedCount, 2.0f);
         changed |= ImGui::DragInt(" EmitRate", &link->mEmitRate, 1.0f, 0, 100);
         changed |= ImGui::DragFloat2(" LifeTime", &link->minLife, 0.01f);

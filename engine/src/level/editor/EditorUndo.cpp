@@ -36,9 +36,11 @@ const nlohmann::json& ObjectPart(const nlohmann::json& step)
 }
 
 // The object takes the record's state whole: transform, name, tag, sorting position, archetype link and a
-// fresh set of components built from the record. It keeps its id and its place in its space. False, the
-// object untouched, when the record does not read.
-bool RestoreObject(GameObject& object, const nlohmann::json& record, const std::string& path)
+// fresh set of components built from the record. It keeps its id, and its place in its space unless the
+// record's space is another one of the level (the object was moved there): then it goes back into that
+// space, as the inspector's move put it in the other. False, the object untouched, when the record does
+// not read.
+bool RestoreObject(GameObject& object, const nlohmann::json& record, const std::string& path, Space* moveTo)
 {
     const bool readable = ReadRecord(path,
                                      [&]
@@ -52,6 +54,8 @@ bool RestoreObject(GameObject& object, const nlohmann::json& record, const std::
     // The object keeps its cell and its place in it (the cell is corrected when the level is saved, as after
     // any gizmo move), so the cell file keeps its order.
     Space* space = object.GetSpace();
+    if (moveTo == space)
+        moveTo = nullptr;
     bool filed = false;
     Vec2 cellKey;
     size_t place = 0;
@@ -69,6 +73,8 @@ bool RestoreObject(GameObject& object, const nlohmann::json& record, const std::
         }
     if (filed)
         space->RemoveFromGrid(&object);
+    if (moveTo != nullptr && space != nullptr)
+        std::erase(space->mObjects, &object);
     while (!object.mComponents.empty())
     {
         IComp* component = object.mComponents.back();
@@ -84,7 +90,12 @@ bool RestoreObject(GameObject& object, const nlohmann::json& record, const std::
     object.FromJson(record);
     object.mSceneSpace = sceneSpace;
     object.mSpace = ownSpace;
-    if (filed)
+    if (moveTo != nullptr)
+    {
+        object.mSpace = moveTo;
+        moveTo->AddObject(&object);
+    }
+    else if (filed)
     {
         space->AddToGrid(&object, cellKey);
         std::vector<GameObject*>& objects = space->mCells[cellKey].mObjects;
@@ -146,7 +157,10 @@ void Editor::PushUndoStep(int action)
     // A click that changed nothing is no step: it would only hide the steps below it.
     if (RecordOf(*selected) == state.mSnapshot)
         return;
-    (*::Undo::GetInstance())->RecordSnapshot(state.mSnapshot, selected->mId, action, selected->mSceneSpace);
+    // The step names the space the object was in before the change: a move between spaces is undone too.
+    const nlohmann::json& before = Member(state.mSnapshot, "mSceneSpace");
+    const std::string space = before.is_string() ? before.get<std::string>() : selected->mSceneSpace;
+    (*::Undo::GetInstance())->RecordSnapshot(state.mSnapshot, selected->mId, action, space);
     MarkLevelChanged();
     DropSnapshot();
 }
@@ -250,9 +264,12 @@ Editor::StepResult Editor::ApplyStep(nlohmann::json& step, const std::string& pa
         if (target == nullptr)
             return StepResult::Dropped;
         const nlohmann::json before = RecordOf(*target);
-        if (!RestoreObject(*target, ObjectPart(step), path))
+        const std::string presentSpace = target->mSceneSpace;
+        SpaceList* list = (*GameClass::GetInstance())->mSpaces;
+        Space* stepSpace = list != nullptr && !space.empty() ? list->GetSpace(space) : nullptr;
+        if (!RestoreObject(*target, ObjectPart(step), path, stepSpace))
             return StepResult::Kept;
-        to.PushRecord(before, target->mId, UNDO_MODIFIED, target->mSceneSpace);
+        to.PushRecord(before, target->mId, UNDO_MODIFIED, presentSpace);
         DropSnapshot();
         return StepResult::Applied;
     }

@@ -1,9 +1,14 @@
 #include "level/spacepartitioning/CellBuilder.h"
 
 #include "GameObject.h"
+#include "ILogic.h"
 #include "level/space/Space.h"
 #include "serializer/JsonRead.h"
 #include "serializer/SafeName.h"
+#include "statemachine/Actor.h"
+#include "statemachine/StateManager.h"
+
+#include <algorithm>
 
 #include <iostream>
 
@@ -16,6 +21,29 @@ const nlohmann::json& ArchetypeRecord(const nlohmann::json& root)
     return wrapped.is_null() ? root : wrapped;
 }
 } // namespace
+
+// Logic components and Actors join their managers when constructed, so without this an object of a cell
+// built over several frames would run its logic and enter its states half made: before the rest of the
+// cell, and before its own components are initialised.
+void CellBuilder::Keep(std::unique_ptr<GameObject> object, std::string archetype)
+{
+    Built built{std::move(object), std::move(archetype), {}};
+    StateManager& states = **StateManager::GetInstance();
+    for (IComp* component : built.mObject->mComponents)
+        if (auto* logic = dynamic_cast<ILogic*>(component))
+        {
+            logic->LeaveLogicPass();
+            built.mHeld.push_back(component);
+        }
+        else if (auto* actor = dynamic_cast<Actor*>(component);
+                 actor != nullptr &&
+                 std::find(states.mActors.begin(), states.mActors.end(), actor) != states.mActors.end())
+        {
+            states.RemoveActor(actor);
+            built.mHeld.push_back(component);
+        }
+    mBuilt.push_back(std::move(built));
+}
 
 void CellBuilder::Start(Space* space, CellFile&& file)
 {
@@ -124,11 +152,8 @@ bool CellBuilder::Advance()
         const nlohmann::json& entry = *mObject;
         ++mObject;
         // All or nothing: a wrongly typed entry drops the whole cell.
-        if (!ReadRecord(mFile.mPath,
-                        [&] {
-                            mBuilt.push_back(
-                                {std::unique_ptr<GameObject>(Space::BuildFromCellJson(entry, mOrigin)), {}});
-                        }))
+        if (!ReadRecord(mFile.mPath, [&]
+                        { Keep(std::unique_ptr<GameObject>(Space::BuildFromCellJson(entry, mOrigin)), {}); }))
         {
             Fail();
             return false;
@@ -160,7 +185,7 @@ bool CellBuilder::Advance()
             Fail();
             return false;
         }
-        mBuilt.push_back({std::move(object), mArchetype.key()});
+        Keep(std::move(object), mArchetype.key());
         return true;
     }
     case Stage::Done:
@@ -171,8 +196,14 @@ bool CellBuilder::Advance()
 
 void CellBuilder::Commit(std::vector<GameObject*>& loaded)
 {
+    StateManager& states = **StateManager::GetInstance();
     for (Built& item : mBuilt)
     {
+        for (IComp* held : item.mHeld)
+            if (auto* logic = dynamic_cast<ILogic*>(held))
+                logic->JoinLogicPass();
+            else
+                states.AddActor(static_cast<Actor*>(held));
         GameObject* object = item.mObject.release();
         mSpace->AddToGrid(object, mOrigin);
         mSpace->mObjects.push_back(object);

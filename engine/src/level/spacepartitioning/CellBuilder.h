@@ -13,6 +13,7 @@
 #include <vector>
 
 class GameObject;
+class IComp;
 class Space;
 
 class CellBuilder
@@ -46,7 +47,11 @@ private:
     {
         std::unique_ptr<GameObject> mObject;
         std::string mArchetype;
+        // Its logic components and Actors taken out of their frame passes until the cell is filed.
+        std::vector<IComp*> mHeld;
     };
+    // Builds the record's entry for an object just made: held out of the passes.
+    void Keep(std::unique_ptr<GameObject> object, std::string archetype);
 
     // The whole cell is dropped, as a failed read of the file drops it.
     void Fail();

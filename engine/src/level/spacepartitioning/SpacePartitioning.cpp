@@ -85,6 +85,7 @@ void SpacePartitioning::ScanGridFolder(Space* space)
 {
     std::vector<std::string>& pending = mPending[space];
     pending.clear();
+    mSearched.erase(space);
     if (!CheckSafeName(CurrentLevelName, "level") || !CheckSafeName(space->mSpaceName, "space"))
         return;
     const std::string folder = GridFolder(CurrentLevelName, space->mSpaceName);
@@ -197,6 +198,14 @@ void SpacePartitioning::Update(CellReading reading)
         if (!editor && space->mSpaceName == GameNames::kMainArea)
         {
             const CellRange range = GetVisibleCells(space);
+            const Searched searched{range.mFirstColumn, range.mLastColumn, range.mFirstRow, range.mLastRow,
+                                    pending.size()};
+            auto last = mSearched.find(space);
+            if (last != mSearched.end() && last->second.mFirstColumn == searched.mFirstColumn &&
+                last->second.mLastColumn == searched.mLastColumn &&
+                last->second.mFirstRow == searched.mFirstRow && last->second.mLastRow == searched.mLastRow &&
+                last->second.mPendingLeft == searched.mPendingLeft)
+                continue;
             for (int row = range.mFirstRow; row >= range.mLastRow; --row)
                 for (int column = range.mFirstColumn; column <= range.mLastColumn; ++column)
                 {
@@ -212,6 +221,8 @@ void SpacePartitioning::Update(CellReading reading)
                     pending.erase(entry);
                     ReadDueCell(space, path, streamed);
                 }
+            mSearched[space] = {searched.mFirstColumn, searched.mLastColumn, searched.mFirstRow,
+                                searched.mLastRow, pending.size()};
         }
         else
         {
@@ -307,6 +318,7 @@ void SpacePartitioning::ClearCameras()
     // The level's spaces go with its cameras: cells asked for them are not wanted any more.
     DropRequested();
     mCameras.clear();
+    mSearched.clear();
     std::vector<GameObject*> objects;
     objects.swap(mCameraObjects);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
@@ -317,6 +329,7 @@ void SpacePartitioning::ForgetSpace(Space* space)
 {
     mCameras.erase(space);
     mPending.erase(space);
+    mSearched.erase(space);
     if (mBuilder->GetSpace() == space)
         mBuilder->Discard();
     for (auto it = mRequested.begin(); it != mRequested.end();)

@@ -97,6 +97,14 @@ private:
     // A due cell of "MainArea": read now, or asked of the worker.
     void ReadDueCell(Space* space, const std::string& path, bool streamed);
 
+    // Per space, the cell range last searched for due cells and the pending count it left: while neither
+    // changes, nothing in range can be pending, so the search of the pending paths is skipped.
+    struct Searched
+    {
+        int mFirstColumn, mLastColumn, mFirstRow, mLastRow;
+        std::size_t mPendingLeft;
+    };
+    std::map<Space*, Searched> mSearched;
     std::vector<GameObject*> mCameraObjects;
     // Reused every frame, so the per-frame pass allocates nothing.
     std::vector<GameObject*> mLoaded;

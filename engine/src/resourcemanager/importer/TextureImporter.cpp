@@ -63,6 +63,18 @@ void TextureImporter::DecodeTask(const std::string& path, TResource<Texture>* ha
     (*MultithreadedLoader::GetInstance())->Push(image);
 }
 
+namespace
+{
+bool AllOpaque(const unsigned char* rgba, int width, int height)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < count; ++i)
+        if (rgba[i * 4 + 3] != 255)
+            return false;
+    return true;
+}
+} // namespace
+
 DecodedImage TextureImporter::DecodeFile(const std::string& path)
 {
     DecodedImage image;
@@ -91,6 +103,7 @@ DecodedImage TextureImporter::DecodeFile(const std::string& path)
             image.mWidth = width;
             image.mHeight = height;
             image.mChannels = wanted;
+            image.mbOpaque = wanted == 3 || AllOpaque(image.mPixels, width, height);
         }
     }
     // The decoder's reason is its own thread's, so workers never read each other's.
@@ -120,6 +133,7 @@ void TextureImporter::Upload(TResource<Texture>* handle, DecodedImage& image, bo
                                              nearest, clampToEdge);
     texture->mHeight = image.mHeight;
     texture->mWidth = image.mWidth;
+    texture->mbOpaque = image.mPixels != nullptr && image.mbOpaque;
     if (image.mPixels != nullptr)
         stbi_image_free(image.mPixels);
     image.mPixels = nullptr;

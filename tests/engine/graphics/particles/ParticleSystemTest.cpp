@@ -4,6 +4,7 @@
 #include "common/ImGuiHarness.h"
 #include "graphics/particles/ParticleManager.h"
 #include "resourcemanager/ActualResourceManager.h"
+#include <imgui_internal.h> // the hovered item, to find a row
 
 #include <cmath>
 #include <cstdlib>
@@ -653,4 +654,88 @@ TEST_F(ParticleTest, InspectorRunsOverAChainWithoutChangingIt)
     EXPECT_EQ(system->mName, "Fire");
     ASSERT_NE(system->NextPartSystem, nullptr);
     EXPECT_EQ(system->NextPartSystem->mName, "Smoke");
+}
+
+namespace
+{
+// The inspector drawn with the first link ("Fire") open; true when Edit reported a change.
+bool EditOpen(ImGuiHarness& gui, ParticleSystem& system, ImVec2 mouse, bool down, ImGuiID* hovered = nullptr)
+{
+    bool changed = false;
+    gui.Frame(
+        [&]
+        {
+            ImGuiStorage* storage = ImGui::GetStateStorage();
+            ImGui::PushID("ParticleSystem");
+            storage->SetInt(ImGui::GetID("ParticleSystem"), 1);
+            ImGui::PushID("ParticleSystem");
+            ImGui::PushID(0);
+            storage->SetInt(ImGui::GetID("Fire"), 1);
+            ImGui::PopID();
+            ImGui::PopID();
+            ImGui::PopID();
+            changed = system.Edit();
+            if (hovered != nullptr)
+                *hovered = ImGui::GetHoveredID();
+        },
+        mouse, down);
+    return changed;
+}
+
+// The id of a row of the first link's section.
+ImGuiID RowId(ImGuiHarness& gui, const char* label)
+{
+    ImGuiID id = 0;
+    gui.Frame(
+        [&]
+        {
+            ImGui::PushID("ParticleSystem");
+            ImGui::PushID("ParticleSystem");
+            ImGui::PushID(0);
+            ImGui::PushID("Fire");
+            id = ImGui::GetID(label);
+            for (int i = 0; i < 4; ++i)
+                ImGui::PopID();
+        });
+    return id;
+}
+} // namespace
+
+// Every saved setting the hand-drawn rows change counts as an edit, so the editor records its undo step;
+// the editor's preview does not.
+TEST_F(ParticleTest, InspectorRowsThatChangeSavedSettingsReportTheirEdit)
+{
+    struct Row
+    {
+        const char* label;
+        bool ParticleSystem::*flag;
+        bool counted;
+    };
+    const Row rows[] = {{" Pause", &ParticleSystem::mbPause, true},
+                        {" DrawAlphaBlended", &ParticleSystem::mbRenderAlphaBlendend, true},
+                        {" EmitOutline", &ParticleSystem::mbEmitOutline, true},
+                        {" EditorActive", &ParticleSystem::mbEditorActive, false}};
+    system->FromJson(ChainRecord());
+    system->Initialize();
+    ImGuiHarness gui;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        const ImGuiID id = RowId(gui, row.label);
+        ImVec2 at(-1, -1);
+        for (float y = 0; y < 600 && at.x < 0; y += 3)
+            for (float x = 12; x < 200 && at.x < 0; x += 20)
+            {
+                ImGuiID hovered = 0;
+                EditOpen(gui, *system, ImVec2(x, y), false, &hovered);
+                if (hovered == id)
+                    at = ImVec2(x, y);
+            }
+        ASSERT_GE(at.x, 0) << "row not found";
+        const bool before = (*system).*row.flag;
+        bool changed = EditOpen(gui, *system, at, true);
+        changed |= EditOpen(gui, *system, at, false);
+        EXPECT_NE((*system).*row.flag, before) << "the click reached the row";
+        EXPECT_EQ(changed, row.counted);
+    }
 }

@@ -1,11 +1,14 @@
 // The editor's windows drawn frame by frame over the fixture's level: the names typed for new levels,
 // spaces, archetypes and resources, the inspector's undo steps and archetype links, archetype edition, the
 // resource list, the region tool and the draw order.
+#include "EditorFlags.h"
+#include "Factory.h"
 #include "GameClass.h"
 #include "GameObject.h"
 #include "common/EditorFixture.h"
 #include "common/TestComponents.h"
 #include "graphics/Camera.h"
+#include "graphics/FloorGrid.h"
 #include "level/GameStateManager.h"
 #include "level/Region.h"
 #include "level/editor/DrawOrder.h"
@@ -236,6 +239,49 @@ TEST_F(EditorWindowsTest, InspectorChangesAreOneUndoStepEachAndUndoneWhole)
     EXPECT_EQ(Find("P")->GetComponent<EditProbe>(), nullptr);
     Tap(SDLK_z, true);
     EXPECT_EQ(ValueOf(Find("P")), 13);
+}
+
+// Each tile painted or erased through the floor's inspector is a step of its own, undone and redone whole.
+TEST_F(EditorWindowsTest, EachPaintedTileOfTheFloorIsAnUndoStep)
+{
+    (*Factory::GetInstance())->Register<Grid::FloorGrid>();
+    nlohmann::json floor = Box("Floor", 0, -250);
+    floor["mScale"] = {{"x", 300}, {"y", 300}};
+    floor["Components"] = {{{"_type", "Grid::FloorGrid"},
+                            {"mCenter", {{"x", 0}, {"y", -250}}},
+                            {"mRows", 3},
+                            {"mColumns", 3},
+                            {"mTileSize", {{"x", 100}, {"y", 100}}}}};
+    WriteLevel({floor});
+    StartEditor();
+    mEditor->Select(Find("Floor"));
+    Frame();
+    auto tiles = [this]
+    {
+        size_t count = 0;
+        if (const auto* grid = Find("Floor")->GetComponent<Grid::FloorGrid>())
+            for (const auto& [x, column] : grid->Tiles)
+                for (const auto& [y, tile] : column)
+                    count += tile != nullptr;
+        return count;
+    };
+    FloorGridPaintMode = true;
+    ClickPixel(800, 700); // world (0, -250): the middle tile
+    EXPECT_EQ(tiles(), 1u);
+    EXPECT_EQ(UndoCount(), 1);
+    ClickPixel(900, 700); // its neighbour
+    EXPECT_EQ(tiles(), 2u);
+    EXPECT_EQ(UndoCount(), 2);
+    ClickPixel(900, 700); // painted already: no step
+    EXPECT_EQ(UndoCount(), 2);
+
+    Tap(SDLK_z, true);
+    EXPECT_EQ(tiles(), 1u);
+    Tap(SDLK_z, true);
+    EXPECT_EQ(tiles(), 0u);
+    Tap(SDLK_y, true);
+    EXPECT_EQ(tiles(), 1u);
+    FloorGridPaintMode = false;
 }
 
 TEST_F(EditorWindowsTest, ArchetypeEditsReachEveryInstanceAndAnInstanceEditedOnItsOwnIsCutLoose)

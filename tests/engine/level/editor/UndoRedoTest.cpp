@@ -1,12 +1,14 @@
 // Undo and redo through the editor: the step files each kind of edit leaves, what Ctrl+Z and Ctrl+Y do
 // with them, and the level files they give back.
 #include "level/editor/UndoRedo.h"
+#include "GameClass.h"
 #include "GameObject.h"
 #include "common/EditorFixture.h"
 #include "common/TestComponents.h"
 #include "level/editor/Editor.h"
 #include "level/editor/EditorState.h"
 #include "level/space/Space.h"
+#include "level/space/SpaceList.h"
 
 #include <SDL.h>
 #include <filesystem>
@@ -37,6 +39,9 @@ protected:
         DestroySingleton<Undo>();
         DestroySingleton<Redo>();
         EditorState::Get() = EditorState();
+        // Cells of spaces an earlier case added go too.
+        for (const char* folder : {"CurrentGame", "Levels"})
+            std::filesystem::remove_all(mRoot.Path() / "Resources" / folder / "Grids" / "Level");
         WriteObjects();
         StartEditor();
     }
@@ -70,17 +75,25 @@ TEST_F(UndoRedoTest, EveryEditLeavesItsStepAndCtrlZCtrlYGiveBackTheSameLevelFile
     const EditCase cases[] = {{"modify", UNDO_MODIFIED, UNDO_MODIFIED},
                               {"create", UNDO_CREATED, UNDO_DELETED},
                               {"delete", UNDO_DELETED, UNDO_CREATED},
+                              {"space move", UNDO_MODIFIED, UNDO_MODIFIED},
                               {"group move", UNDO_POSITIONS, UNDO_POSITIONS},
                               {"group delete", UNDO_GROUP_DELETED, UNDO_GROUP_RESTORED}};
     for (const EditCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         Restart();
+        const std::string name = c.name;
+        // A second space, as "New Space" adds it.
+        Space* side = nullptr;
+        if (name == "space move")
+        {
+            side = new Space("Side");
+            (*GameClass::GetInstance())->mSpaces->mSpaces.push_back(side);
+        }
         Tap(SDLK_s, true);
         const std::vector<std::string> original = ObjectRecords("CurrentGame");
         ASSERT_EQ(original.size(), 3u);
 
-        const std::string name = c.name;
         if (name == "modify")
         {
             GameObject* a = Find("A");
@@ -90,6 +103,21 @@ TEST_F(UndoRedoTest, EveryEditLeavesItsStepAndCtrlZCtrlYGiveBackTheSameLevelFile
             a->mRotation = 1.0f;
             a->GetComponent<ValueComp>()->mValue = 9;
             mEditor->PushUndoStep(UNDO_MODIFIED);
+        }
+        else if (name == "space move")
+        {
+            // What the inspector's "Spaces" list does with the chosen space.
+            GameObject* a = Find("A");
+            mEditor->Select(a);
+            mEditor->TakeSnapshot();
+            Space* main = a->GetSpace();
+            std::erase(main->mObjects, a);
+            main->RemoveFromGrid(a);
+            a->Shutdown();
+            side->AddObject(a);
+            a->Initialize();
+            mEditor->PushUndoStep(UNDO_MODIFIED);
+            EXPECT_EQ(TempStep("undo0")["space"], "Main");
         }
         else if (name == "create")
             ASSERT_NE(mEditor->CreateGameObject(), nullptr);
@@ -130,6 +158,7 @@ TEST_F(UndoRedoTest, EveryEditLeavesItsStepAndCtrlZCtrlYGiveBackTheSameLevelFile
         Tap(SDLK_s, true);
         EXPECT_EQ(ObjectRecords("CurrentGame"), original);
         ASSERT_NE(Find("A"), nullptr);
+        EXPECT_EQ(Find("A")->mSceneSpace, "Main");
         EXPECT_NE(Find("A")->GetComponent<NoCopyComp>(), nullptr);
         EXPECT_EQ(Find("A")->GetComponent<ValueComp>()->mValue, 1);
 

@@ -2,12 +2,15 @@
 
 #include "GameClass.h"
 #include "GameObject.h"
+#include "LogicManager.h"
 #include "common/LevelFixture.h"
 #include "common/TestComponents.h"
+#include "engine/statemachine/ProbeStates.h"
 #include "graphics/CameraComp.h"
 #include "level/editor/EditorObjects.h"
 #include "level/space/SpaceList.h"
 #include "serializer/Serializer.h"
+#include "statemachine/Actor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -417,6 +420,53 @@ TEST_F(StreamedTest, ACellAppearsWholeOrNotAtAllAndTheCellsKeepTheirOrder)
     const std::vector<std::vector<std::string>> expected = {
         {}, {"b", "pine", "pine"}, {"b", "pine", "pine", "a0", "a1", "a2"}};
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(StreamedTest, ACellsObjectsRunNoLogicAndEnterNoStateBeforeTheCellIsFiled)
+{
+    TestFactory().Register<Actor>();
+    probe::RegisterStates();
+    json cell = {{"mCoords", {{"x", 0}, {"y", 0}}}, {"GameObjects", json::array()}};
+    for (int i = 0; i < 3; ++i)
+    {
+        json record = ObjectRecord("g" + std::to_string(i), 10.0f * i, 10);
+        record["Components"].push_back({{"_type", "ProbeLogic"}});
+        record["Components"].push_back({{"_type", "Actor"},
+                                        {"State Machines",
+                                         {{{"Name", "Body"},
+                                           {"CurrentStateName", "ProbeIdle"},
+                                           {"States", {{{"_type", "ProbeIdle"}}}}}}}});
+        cell["GameObjects"].push_back(record);
+    }
+    Write("CurrentGame/Grids/Level/MainArea/0_0.json", cell);
+    LoadFarLevel();
+    SpacePartitioning& partitioning = **SpacePartitioning::GetInstance();
+    LogicManager& logic = **LogicManager::GetInstance();
+    const size_t logicBefore = logic.Count();
+    probe::TakeLog();
+    // One object a frame, so the cell takes several frames to build; each frame runs the states and the
+    // logic after the streaming, as the frame loop does.
+    partitioning.mBuildBudgetMs = 0.0;
+    Camera()->mOwner->mPosition = {0, 0};
+    partitioning.Update(CellReading::Streamed);
+    partitioning.WaitForReads();
+    int frames = 0;
+    for (; frames < 20 && partitioning.CellsInFlight() > 0; ++frames)
+    {
+        partitioning.Update(CellReading::Streamed);
+        const size_t filed = mList->GetSpace("MainArea")->mObjects.size();
+        EXPECT_EQ(logic.Count() - logicBefore, filed) << "frame " << frames;
+        (*StateManager::GetInstance())->Update();
+        const std::vector<std::string> log = probe::TakeLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "ProbeIdle.enter"), static_cast<long>(filed))
+            << "frame " << frames;
+    }
+    EXPECT_GT(frames, 1) << "the cell was built over several frames";
+    ASSERT_EQ(mList->GetSpace("MainArea")->mObjects.size(), 3u);
+    for (GameObject* object : mList->GetSpace("MainArea")->mObjects)
+        EXPECT_EQ(object->GetComponent<ValueComp>()->mInitialized, 1);
+    (*StateManager::GetInstance())->Update();
+    EXPECT_EQ(probe::TakeLog(), std::vector<std::string>(3, "ProbeIdle.update"));
 }
 
 TEST_F(StreamedTest, CellsInFlightGoWithTheirSpaceAndLevel)

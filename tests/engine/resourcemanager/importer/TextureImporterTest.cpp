@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stb_image_write.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -14,6 +16,7 @@ struct ChannelCase
 {
     int mFileChannels;
     int mUploadChannels;
+    bool mbOpaque; // the test pattern's alpha is below 255 in grey-alpha and RGBA files
 };
 
 // Expected bytes of decoded pixel (x, y): the file's rows come out flipped, grey goes to R, G and B, and
@@ -36,7 +39,7 @@ unsigned char Expected(int fileChannels, int width, int height, int x, int y, in
 
 TEST_F(TextureImporterTest, UploadsThreeChannelsAsRgbAndEverythingElseAsRgba)
 {
-    const ChannelCase cases[] = {{1, 4}, {2, 4}, {3, 3}, {4, 4}};
+    const ChannelCase cases[] = {{1, 4, true}, {2, 4, false}, {3, 3, true}, {4, 4, false}};
     const int width = 3, height = 2;
     for (const ChannelCase& c : cases)
     {
@@ -48,6 +51,7 @@ TEST_F(TextureImporterTest, UploadsThreeChannelsAsRgbAndEverythingElseAsRgba)
         EXPECT_EQ(image->mChannels, c.mUploadChannels) << c.mFileChannels;
         EXPECT_EQ(handle->Get()->mWidth, width);
         EXPECT_EQ(handle->Get()->mHeight, height);
+        EXPECT_EQ(handle->Get()->mbOpaque, c.mbOpaque) << c.mFileChannels;
         ASSERT_EQ(image->mPixels.size(), static_cast<std::size_t>(width * height * c.mUploadChannels));
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -55,6 +59,25 @@ TEST_F(TextureImporterTest, UploadsThreeChannelsAsRgbAndEverythingElseAsRgba)
                     EXPECT_EQ(image->mPixels[(y * width + x) * c.mUploadChannels + ch],
                               Expected(c.mFileChannels, width, height, x, y, ch))
                         << c.mFileChannels << " channels at " << x << "," << y << "," << ch;
+        delete handle;
+    }
+}
+
+// Opaque textures are drawn without blending: one translucent texel anywhere keeps the blending.
+TEST_F(TextureImporterTest, AnRgbaImageIsOpaqueOnlyWhenEveryTexelIs)
+{
+    for (const bool lastTranslucent : {false, true})
+    {
+        std::vector<unsigned char> rgba(4 * 3 * 4, 255);
+        if (lastTranslucent)
+            rgba.back() = 254;
+        const std::string name = lastTranslucent ? "last.png" : "all.png";
+        const std::filesystem::path file = mDir.Path() / "Resources" / name;
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_NE(stbi_write_png(file.string().c_str(), 4, 3, 4, rgba.data(), 4 * 4), 0);
+        TResource<Texture>* handle = TextureImporter::LoadNow("..//Resources//" + name, nullptr);
+        ASSERT_NE(handle->Get(), nullptr);
+        EXPECT_EQ(handle->Get()->mbOpaque, !lastTranslucent) << name;
         delete handle;
     }
 }
