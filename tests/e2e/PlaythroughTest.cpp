@@ -65,6 +65,9 @@ namespace
 {
 constexpr int kFps = 60;
 constexpr unsigned kSeed = 26;
+// Below this health the hero breaks off a fight to be healed, and above the other he goes back to it.
+constexpr float kRetreatBelow = 60.0f;
+constexpr float kFightAgainAbove = 95.0f;
 // Longer than the heavy blow's charge.
 constexpr int kHeavyHoldFrames = static_cast<int>(PlayerSuperHammerHitState::kChargeTime * kFps) + 6;
 
@@ -483,6 +486,7 @@ protected:
         int away = 0;
         Vec2 blastAt;
         bool blasting = false;
+        bool retreating = false;
         for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
         {
             GameObject* hero = Hero();
@@ -501,6 +505,7 @@ protected:
             if (nearest == nullptr)
             {
                 Stop();
+                Release(SDLK_LCTRL);
                 return ::testing::AssertionSuccess();
             }
             if (blast && !blasting && CompanionCharge.mbChargeFull && farthest < 600.0f)
@@ -513,6 +518,36 @@ protected:
                     continue;
                 }
             const Vec2 d = nearest->mPosition - hero->mPosition;
+            // Hurt, he sprints off in circles round the centre (they are slower) while the companion heals
+            // him, and turns back to the fight once he is well again or her charge is spent.
+            if (!retreating && !blasting && HeroHealth() < kRetreatBelow && CompanionCharge.mCharge >= 1.0f)
+                retreating = true;
+            if (retreating && (HeroHealth() >= kFightAgainAbove || CompanionCharge.mCharge < 0.2f))
+            {
+                retreating = false;
+                Release(SDLK_LCTRL);
+            }
+            if (retreating)
+            {
+                KeepHealing();
+                const Vec2 off = Vec2() - d / std::max(d.Length(), 1.0f);
+                const Vec2 out = hero->mPosition - centre;
+                const Vec2 round = Vec2(-out.y, out.x) / std::max(out.Length(), 1.0f);
+                const Vec2 home = out.Length() > 500.0f ? Vec2() - out / out.Length() : Vec2();
+                // A shot on its way crosses his line: he turns across it.
+                Vec2 dodge;
+                if (const GameObject* shot = NearestShot(400.0f))
+                {
+                    const Vec2 line = hero->mPosition - shot->mPosition;
+                    dodge = Vec2(-line.y, line.x) / std::max(line.Length(), 1.0f);
+                    if (dodge.x * round.x + dodge.y * round.y < 0.0f)
+                        dodge = Vec2() - dodge;
+                }
+                Press(SDLK_LCTRL);
+                Steer(off + round * 0.8f + home + dodge * 1.5f);
+                Frame();
+                continue;
+            }
             if (away > 0)
             {
                 --away;
@@ -534,6 +569,7 @@ protected:
             away = 24;
         }
         Stop();
+        Release(SDLK_LCTRL);
         int standing = 0;
         for (const ObjectHandle& enemy : enemies)
             standing += !Down(enemy.Get());
