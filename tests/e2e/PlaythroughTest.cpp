@@ -65,6 +65,9 @@ namespace
 {
 constexpr int kFps = 60;
 constexpr unsigned kSeed = 26;
+// Below this health the hero breaks off a fight to be healed, and above the other he goes back to it.
+constexpr float kRetreatBelow = 60.0f;
+constexpr float kFightAgainAbove = 95.0f;
 // Longer than the heavy blow's charge.
 constexpr int kHeavyHoldFrames = static_cast<int>(PlayerSuperHammerHitState::kChargeTime * kFps) + 6;
 
@@ -483,6 +486,7 @@ protected:
         int away = 0;
         Vec2 blastAt;
         bool blasting = false;
+        bool retreating = false;
         for (int frame = 0; frame < seconds * kFps && Running(); ++frame)
         {
             GameObject* hero = Hero();
@@ -501,6 +505,7 @@ protected:
             if (nearest == nullptr)
             {
                 Stop();
+                Release(SDLK_LCTRL);
                 return ::testing::AssertionSuccess();
             }
             if (blast && !blasting && CompanionCharge.mbChargeFull && farthest < 600.0f)
@@ -513,6 +518,36 @@ protected:
                     continue;
                 }
             const Vec2 d = nearest->mPosition - hero->mPosition;
+            // Hurt, he sprints off in circles round the centre (they are slower) while the companion heals
+            // him, and turns back to the fight once he is well again or her charge is spent.
+            if (!retreating && !blasting && HeroHealth() < kRetreatBelow && CompanionCharge.mCharge >= 1.0f)
+                retreating = true;
+            if (retreating && (HeroHealth() >= kFightAgainAbove || CompanionCharge.mCharge < 0.2f))
+            {
+                retreating = false;
+                Release(SDLK_LCTRL);
+            }
+            if (retreating)
+            {
+                KeepHealing();
+                const Vec2 off = Vec2() - d / std::max(d.Length(), 1.0f);
+                const Vec2 out = hero->mPosition - centre;
+                const Vec2 round = Vec2(-out.y, out.x) / std::max(out.Length(), 1.0f);
+                const Vec2 home = out.Length() > 500.0f ? Vec2() - out / out.Length() : Vec2();
+                // A shot on its way crosses his line: he turns across it.
+                Vec2 dodge;
+                if (const GameObject* shot = NearestShot(400.0f))
+                {
+                    const Vec2 line = hero->mPosition - shot->mPosition;
+                    dodge = Vec2(-line.y, line.x) / std::max(line.Length(), 1.0f);
+                    if (dodge.x * round.x + dodge.y * round.y < 0.0f)
+                        dodge = Vec2() - dodge;
+                }
+                Press(SDLK_LCTRL);
+                Steer(off + round * 0.8f + home + dodge * 1.5f);
+                Frame();
+                continue;
+            }
             if (away > 0)
             {
                 --away;
@@ -534,6 +569,7 @@ protected:
             away = 24;
         }
         Stop();
+        Release(SDLK_LCTRL);
         int standing = 0;
         for (const ObjectHandle& enemy : enemies)
             standing += !Down(enemy.Get());
@@ -592,7 +628,8 @@ protected:
     // An arena fought whole: the hero is set down outside it and walks in, its barriers rise, he fights its
     // three guards down, outruns the shots still after him once the barriers fall, and brings its witch
     // down with the hammer.
-    ::testing::AssertionResult FightArena(int number, Vec2 outside, Vec2 inside, Vec2 centre)
+    ::testing::AssertionResult FightArena(int number, Vec2 outside, Vec2 inside, Vec2 centre,
+                                          bool summons = false)
     {
         const std::string id = std::to_string(number);
         Place(outside);
@@ -611,6 +648,12 @@ protected:
             return ::testing::AssertionFailure() << "the barriers of arena " << id << " never rose";
         if (auto fight = DefeatAll(guards, centre, 120.0, 280.0f, true); !fight)
             return fight;
+        // Those she summoned fight on; the barriers fall once enough are down.
+        if (summons)
+            if (auto fight = FightWavesUntil([&] { return arena->IsCompleted() && Galtzagorri().empty(); },
+                                             centre, 90.0, "the summoned Galtzagorri fell");
+                !fight)
+                return fight;
         if (!Until([&] { return arena->IsCompleted(); }, 5.0))
             return ::testing::AssertionFailure() << "the barriers of arena " << id << " never fell";
         if (auto evade = Evade(centre, 8.0); !evade)
@@ -886,7 +929,13 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
     EXPECT_EQ(info->mWitchKills, 2);
     EndStage("arena 2");
 
-    // Two witches have fallen: the teleport carries the hero to the final arena.
+    // The third arena, south of the second: this witch calls thunder down on the hero and summons more
+    // Galtzagorri.
+    ASSERT_TRUE(FightArena(3, {-14400.0f, -2500.0f}, {-15500.0f, -2500.0f}, {-16000.0f, -2600.0f}, true));
+    EXPECT_EQ(info->mWitchKills, 3);
+    EndStage("arena 3");
+
+    // The witches have fallen: the teleport carries the hero to the final arena.
     Place({-18400.0f, 0.0f});
     ASSERT_TRUE(Until(
         [&]
@@ -920,8 +969,16 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheZonesAndBack)
             FightWavesUntil([&] { return boss->WitchDown(i); }, battle, 20.0, (witchName + " went").c_str()));
         EndStage("final battle, witch " + std::to_string(i));
     }
-    ASSERT_TRUE(
-        FightWavesUntil([&] { return CurrentLevelName == "Testing"; }, battle, 120.0, "the boss fell"));
+    // Only the boss's fall leads back to the title from here.
+    bool fell = false;
+    ASSERT_TRUE(FightWavesUntil(
+        [&]
+        {
+            fell = fell || StateOf(Find("Akerbeltz")) == "AkerbeltzDeath";
+            return CurrentLevelName == "Testing";
+        },
+        battle, 120.0, "the boss fell"));
+    EXPECT_TRUE(fell) << "the title came back without the boss's fall";
     ASSERT_TRUE(Until(
         [&] { return CurrentLevelName == "Testing" && mInLevel && Find("StartGame") != nullptr; }, 10.0))
         << "the title never came back after the boss; level " << CurrentLevelName;

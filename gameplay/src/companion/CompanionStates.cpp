@@ -20,6 +20,7 @@
 #include "statemachine/Actor.h"
 #include "statemachine/StateMachine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -115,8 +116,10 @@ void CompanionHeal::OnUpdate()
         mParticles->mbPause = false;
     if (health->mHitPoints < health->mMaxHitPoints)
     {
-        health->mHitPoints += mHealRate;
-        NotifyPlayerHealthChanged(mHealRate);
+        // The last step stops at the maximum: past it the health bar would grow beyond its frame.
+        const float gain = std::min(mHealRate, health->mMaxHitPoints - health->mHitPoints);
+        health->mHitPoints += gain;
+        NotifyPlayerHealthChanged(gain);
     }
     if (mHealRate < kRateCap)
         mHealRate += kRateStep;

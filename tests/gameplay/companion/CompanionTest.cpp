@@ -162,6 +162,10 @@ TEST_F(CompanionTest, HealingGrowsItsRatePausesForAHurtOrHealthyHeroAndStopsWhen
         EXPECT_TRUE(particles->mbPause) << "hurt " << hurt;
     }
     health.mbDamaged = false;
+    // A step that would pass the maximum stops at it.
+    health.mHitPoints = health.mMaxHitPoints - 0.001f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(health.mHitPoints, health.mMaxHitPoints);
     health.mHitPoints = 20.0f;
 
     // The rate caps at 0.5 a frame; the charge runs out and the healing ends by itself.
