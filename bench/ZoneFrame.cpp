@@ -7,15 +7,23 @@
 //
 // Measured as in HeroFrame.cpp: each iteration runs one frame with the GL context current (frame_ms: the
 // engine and the driver) and one with none current, where every GL entry point is a no-op stub (engine_ms:
-// the engine's own CPU time, the target being under 1 ms in every zone). allocs_per_frame counts the heap
-// allocations of both. A line per zone is printed once all have run:
+// the engine's own CPU time, the target being under 1 ms in every zone). An arena is timed with its fight
+// running and then won before the hero walks on, as a player leaves it: its guards and witch brought to no
+// health, so their own death states run and count the kills, and the frames run until the arena has taken
+// its barriers down and its enemies are gone. The final battle is timed with its fight running.
+// allocs_per_frame counts the heap allocations of both. A line per zone is printed once all have run:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_ZoneFrame
 #include "BenchWorld.h"
 #include "Engine.h"
+#include "GameObject.h"
+#include "closedareas/ClosedAreas.h"
+#include "galtxalogic/GaltzagorriLogic.h"
 #include "graphics/CameraComp.h"
+#include "level/space/Space.h"
 #include "level/spacepartitioning/SpacePartitioning.h"
 #include "logiccomponents/Health.h"
 #include "platform/os/Assert.h"
+#include "sorginalogic/SorginaLogic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +50,8 @@ struct Zone
     int mWarmFrames;
     // The hero gets here by the teleport, landing at its spawn point, not on foot.
     bool mbTeleported;
+    // The arena object of a zone that is an arena, won before the hero walks on.
+    const char* mArena = nullptr;
 };
 
 constexpr Vec2 kTeleportLanding{-23059.0f, 3500.0f};
@@ -50,13 +60,16 @@ const Zone kZones[] = {
     {"forest road", "forest_road", {-5000.0f, 0.0f}, 180, false},
     {"lake", "lake", {-10000.0f, -3500.0f}, 180, false},
     {"cliffs", "cliffs", {-10000.0f, 3500.0f}, 180, false},
-    {"arena 1", "arena_1", {-13000.0f, 0.0f}, 240, false},
-    {"arena 2", "arena_2", {-16000.0f, 2500.0f}, 240, false},
-    {"arena 3", "arena_3", {-16000.0f, -2500.0f}, 240, false},
+    {"arena 1", "arena_1", {-13000.0f, 0.0f}, 240, false, "closedarea1"},
+    {"arena 2", "arena_2", {-16000.0f, 2500.0f}, 240, false, "closedarea2"},
+    {"arena 3", "arena_3", {-16000.0f, -2500.0f}, 240, false, "closedarea3"},
     {"teleport", "teleport", {-19000.0f, 0.0f}, 180, false},
     {"final battle", "final_battle", {-23059.0f, 6000.0f}, 60 * 16, true},
 };
 constexpr int kZoneCount = static_cast<int>(sizeof(kZones) / sizeof(kZones[0]));
+
+// Arenas that did not open within the frames allowed (none, when the game's win path works).
+int gArenasLeftClosed = 0;
 
 bench::Context* Open()
 {
@@ -75,6 +88,8 @@ public:
     {
         while (mReached < zone)
         {
+            if (kZones[mReached].mArena != nullptr)
+                WinArena(kZones[mReached].mArena);
             const Zone& next = kZones[++mReached];
             if (next.mbTeleported)
                 Place(kTeleportLanding);
@@ -95,6 +110,61 @@ public:
     static std::size_t CellsInFlight() { return (*SpacePartitioning::GetInstance())->CellsInFlight(); }
 
 private:
+    // Half the side of the square, about an arena's object, that its barriers enclose (with a margin).
+    static constexpr float kArenaReach = 1200.0f;
+    // Frames allowed for a won arena to open; far more than its death animations and one second take.
+    static constexpr int kMaxWinFrames = 60 * 60;
+
+    // Ends the arena's fight as the game ends it and runs the frames until its barriers are down and its
+    // enemies (killed again each frame, the ones its witch summons meanwhile too) have left the world.
+    void WinArena(const char* name)
+    {
+        GameObject* area = mWorld.mList.FindObject(name);
+        const ClosedAreas* arena = area != nullptr ? area->GetComponent<ClosedAreas>() : nullptr;
+        if (arena == nullptr)
+        {
+            ++gArenasLeftClosed;
+            return;
+        }
+        const Vec2 centre = area->mPosition;
+        for (int frame = 0; frame < kMaxWinFrames; ++frame)
+        {
+            const bool enemies = KillEnemiesAround(centre);
+            const bool barriers =
+                std::any_of(arena->mBarrierObjects.begin(), arena->mBarrierObjects.end(),
+                            [](const ObjectHandle& handle) { return handle.Get() != nullptr; });
+            if (arena->IsCompleted() && !barriers && !enemies)
+                return;
+            Frame();
+        }
+        ++gArenasLeftClosed;
+    }
+
+    // Brings every guard and witch about the centre to no health; true while any is still in the world.
+    bool KillEnemiesAround(Vec2 centre)
+    {
+        Space* space = mWorld.mList.GetSpace("MainArea");
+        if (space == nullptr)
+            return false;
+        bool any = false;
+        for (auto& [origin, cell] : space->mCells)
+            for (GameObject* object : cell.mObjects)
+            {
+                if (object == nullptr || object->mbPendingDestroy)
+                    continue;
+                const Vec2 d = object->mPosition - centre;
+                if (std::abs(d.x) > kArenaReach || std::abs(d.y) > kArenaReach)
+                    continue;
+                if (object->GetComponent<GaltzagorriLogic>() == nullptr &&
+                    object->GetComponent<SorginaLogic>() == nullptr)
+                    continue;
+                any = true;
+                if (Health* health = object->GetComponent<Health>())
+                    health->mHitPoints = 0.0f;
+            }
+        return any;
+    }
+
     void KeepAlive()
     {
         if (GameObject* hero = mWorld.mList.FindObject("player"))
@@ -246,6 +316,8 @@ int main(int argc, char** argv)
                     kZones[zone].mName, f.mEngineMs, f.mEngineMs < 1.0 ? "under" : "OVER", f.mFrameMs,
                     f.mObjects, f.mAllocations, f.mCellsInFlight);
     }
+    if (gArenasLeftClosed > 0)
+        std::printf("%d arenas did not open after their fight was won\n", gArenasLeftClosed);
     if (gAssertions > 0)
         std::printf("%d failed checks (see above)\n", gAssertions);
     return 0;
