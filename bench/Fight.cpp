@@ -106,7 +106,8 @@ void Report(benchmark::State& state, double seconds, long allocations)
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
 }
 
-void BM_FightStep(benchmark::State& state)
+// Times one call of the bench's step per iteration on this thread's CPU clock.
+void TimeEach(benchmark::State& state, void (FightBench::*step)())
 {
     FightBench& bench = *Bench();
     const long before = gAllocations.load();
@@ -114,25 +115,21 @@ void BM_FightStep(benchmark::State& state)
     for (auto _ : state)
     {
         const double start = ThreadCpuSeconds();
-        bench.Step();
+        (bench.*step)();
         seconds += ThreadCpuSeconds() - start;
     }
     Report(state, seconds, gAllocations.load() - before);
+}
+
+void BM_FightStep(benchmark::State& state)
+{
+    TimeEach(state, &FightBench::Step);
 }
 BENCHMARK(BM_FightStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FightFrame(benchmark::State& state)
 {
-    FightBench& bench = *Bench();
-    const long before = gAllocations.load();
-    double seconds = 0.0;
-    for (auto _ : state)
-    {
-        const double start = ThreadCpuSeconds();
-        bench.Frame();
-        seconds += ThreadCpuSeconds() - start;
-    }
-    Report(state, seconds, gAllocations.load() - before);
+    TimeEach(state, &FightBench::Frame);
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
 

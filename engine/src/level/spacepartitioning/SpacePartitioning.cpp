@@ -201,10 +201,7 @@ void SpacePartitioning::Update(CellReading reading)
             const Searched searched{range.mFirstColumn, range.mLastColumn, range.mFirstRow, range.mLastRow,
                                     pending.size()};
             auto last = mSearched.find(space);
-            if (last != mSearched.end() && last->second.mFirstColumn == searched.mFirstColumn &&
-                last->second.mLastColumn == searched.mLastColumn &&
-                last->second.mFirstRow == searched.mFirstRow && last->second.mLastRow == searched.mLastRow &&
-                last->second.mPendingLeft == searched.mPendingLeft)
+            if (last != mSearched.end() && last->second == searched)
                 continue;
             for (int row = range.mFirstRow; row >= range.mLastRow; --row)
                 for (int column = range.mFirstColumn; column <= range.mLastColumn; ++column)
@@ -221,8 +218,8 @@ void SpacePartitioning::Update(CellReading reading)
                     pending.erase(entry);
                     ReadDueCell(space, path, streamed);
                 }
-            mSearched[space] = {searched.mFirstColumn, searched.mLastColumn, searched.mFirstRow,
-                                searched.mLastRow, pending.size()};
+            mSearched[space] = {range.mFirstColumn, range.mLastColumn, range.mFirstRow, range.mLastRow,
+                                pending.size()};
         }
         else
         {

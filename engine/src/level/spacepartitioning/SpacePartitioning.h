@@ -103,6 +103,7 @@ private:
     {
         int mFirstColumn, mLastColumn, mFirstRow, mLastRow;
         std::size_t mPendingLeft;
+        bool operator==(const Searched&) const = default;
     };
     std::map<Space*, Searched> mSearched;
     std::vector<GameObject*> mCameraObjects;
