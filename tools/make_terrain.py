@@ -28,6 +28,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter  # noqa: E402
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(TOOLS)
 TEXTURES = os.path.join(REPO, "Resources", "Textures")
+TILES = os.path.join(TOOLS, "art", "tiles")  # the ground tiles of make_textures.py
 TEX = "..//Resources//Textures//"
 CELL = 2500.0
 PX = 768  # pixels per cell
@@ -68,7 +69,7 @@ WRITTEN = []
 
 def material(name, size=40):
     """A 72-pixel ground tile at the size it repeats in a cell: cobbles and stones at a person's scale."""
-    tile = Image.open(os.path.join(TEXTURES, "72 pixel", name)).convert("RGBA")
+    tile = Image.open(os.path.join(TILES, name)).convert("RGBA")
     return tile.resize((size, size), Image.LANCZOS)
 
 

@@ -9,6 +9,8 @@ committed. Run from anywhere (with Debian's python3):
     python3 tools/make_textures.py --sheet sheet.png   # also a contact sheet of all of them
 
 Every texture the levels and components name is listed in tools/textures.md (written by this script).
+The game loads every file under Resources/Textures/ before its title, so only what it shows goes there: the
+ground tiles make_terrain.py paints the ground pictures with are written to tools/art/tiles/ instead.
 """
 
 import argparse
@@ -22,6 +24,7 @@ from artlib import P, Canvas, contact_sheet, mix, rgba, shade  # noqa: E402
 from PIL import Image  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Textures")
+TILES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "art", "tiles")
 LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "textures.md")
 T = 72  # pixels per tile
 INK = P["ink"]
@@ -42,6 +45,13 @@ def out(relative, img, what, mode=None):
         img = img.convert(mode)
     img.save(path, optimize=True)
     WRITTEN.append((relative, what, img))
+
+
+def source_tile(name, img):
+    """A ground tile make_terrain.py paints with; the game itself never loads it."""
+    path = os.path.join(TILES, name)
+    os.makedirs(TILES, exist_ok=True)
+    img.convert("RGB").save(path, optimize=True)
 
 
 def wrap(c, fn, x, y, reach):
@@ -65,42 +75,14 @@ def tile(base, seed, blobs, size=T):
     return c
 
 
-def grass_blades(c, seed, count, colour, size=T):
-    rng = random.Random(seed)
-    for _ in range(count):
-        x, y = rng.uniform(0, size), rng.uniform(0, size)
-        h = rng.uniform(3, 7)
-        lean = rng.uniform(-2, 2)
-        wrap(c, lambda px, py: c.line([(px, py), (px + lean, py - h)], colour, width=1.2), x, y, 8)
-
-
 # ---------------------------------------------------------------------------------------------------------
 # Ground
 
 
 def ground():
-    for name, seed, light in (("Grass_A", 1, 0), ("Grass_B", 2, 1), ("Grass_C", 3, 2)):
-        c = tile(P["grass"], seed, [(P["grass_dark"], 10, (5, 12), 70), (P["grass_light"], 8, (4, 10), 60),
-                                    (P["moss"], 4, (6, 12), 50)])
-        grass_blades(c, seed + 10, 26 + 6 * light, P["grass_light"])
-        grass_blades(c, seed + 20, 18, P["grass_dark"])
-        out("72 pixel/%s.png" % name, c.final(), "grass tile", "RGB")
-    c = tile(P["grass"], 4, [(P["grass_dark"], 8, (5, 12), 70), (P["grass_light"], 8, (4, 10), 60)])
-    grass_blades(c, 14, 24, P["grass_light"])
-    rng = random.Random(5)
-    for _ in range(7):
-        x, y = rng.uniform(6, 66), rng.uniform(6, 66)
-        col = rng.choice([(250, 240, 120), (250, 250, 250), (220, 120, 200), (120, 170, 250)])
-        for a in range(5):
-            ang = a * 2 * math.pi / 5
-            c.ellipse([x + 2.6 * math.cos(ang) - 1.8, y + 2.6 * math.sin(ang) - 1.8, x + 2.6 * math.cos(ang) + 1.8,
-                       y + 2.6 * math.sin(ang) + 1.8], col)
-        c.ellipse([x - 1.4, y - 1.4, x + 1.4, y + 1.4], P["gold"])
-    out("72 pixel/Grass_Flowers.png", c.final(), "grass with flowers", "RGB")
-
     c = tile(P["dirt"], 6, [(P["dirt_dark"], 14, (3, 8), 80), (P["dirt_light"], 14, (2, 7), 80),
                             (P["stone"], 6, (1.5, 3), 200)])
-    out("72 pixel/Path_Dirt.png", c.final(), "dirt path", "RGB")
+    source_tile("Path_Dirt.png", c.final())
     c = Canvas(T, T, rgba(P["dirt_dark"]))
     rng = random.Random(7)
     for gx in range(3):
@@ -109,9 +91,9 @@ def ground():
             col = shade(P["stone"], rng.uniform(0.85, 1.15))
             wrap(c, lambda px, py: c.rrect([px + 1.5, py + 1.5, px + 22.5, py + 22.5], col, radius=6, outline=P["slate"],
                                            width=1, top=shade(col, 1.1), bottom=shade(col, 0.85)), x0, y0, 30)
-    out("72 pixel/Path_Cobbles.png", c.final(), "cobbled path of the village", "RGB")
+    source_tile("Path_Cobbles.png", c.final())
     c = tile((214, 196, 144), 8, [((190, 170, 120), 16, (2, 6), 90), ((236, 220, 170), 12, (2, 5), 90)])
-    out("72 pixel/Sand.png", c.final(), "sand of the lake shore", "RGB")
+    source_tile("Sand.png", c.final())
 
     for name, base, seed in (("Water_Deep", P["water_dark"], 9), ("Water_Shallow", P["water"], 10)):
         c = tile(base, seed, [(shade(base, 0.85), 8, (8, 16), 80), (P["water_light"], 6, (6, 12), 60)])
@@ -120,43 +102,24 @@ def ground():
             x, y, w = rng.uniform(0, T), rng.uniform(0, T), rng.uniform(8, 16)
             wrap(c, lambda px, py: c.line([(px - w, py), (px - w / 3, py - 2), (px + w / 3, py), (px + w, py - 2)],
                                           P["foam"], width=1.4, alpha=150), x, y, 20)
-        out("72 pixel/%s.png" % name, c.final(), "water tile", "RGB")
-    grass = Image.open(os.path.join(ROOT, "72 pixel/Grass_A.png")).convert("RGBA")
-    shallow = Image.open(os.path.join(ROOT, "72 pixel/Water_Shallow.png")).convert("RGBA")
-    sand = Image.open(os.path.join(ROOT, "72 pixel/Sand.png")).convert("RGBA")
-    for side in ("N", "S", "E", "W"):
-        # Grass on the named side, sand, then the water.
-        m = Image.new("L", (T, T))
-        s = Image.new("L", (T, T))
-        for i in range(T):
-            for j in range(T):
-                d = {"N": j, "S": T - 1 - j, "W": i, "E": T - 1 - i}[side]
-                wob = 3 * math.sin((i if side in "NS" else j) * 2 * math.pi / T * 2)
-                m.putpixel((i, j), 255 if d < 24 + wob else 0)
-                s.putpixel((i, j), 255 if d < 36 + wob else 0)
-        img = Image.composite(sand, shallow, s)
-        img = Image.composite(grass, img, m)
-        c = Canvas(T, T)
-        c.img = img.resize((T * c.ss, T * c.ss))
-        out("72 pixel/Water_Shore_%s.png" % side, c.final(), "shore: grass to the %s, water beyond" % side, "RGB")
-
+        source_tile("%s.png" % name, c.final())
     c = Canvas(T, T, rgba(P["stone_dark"]))
     for gx, gy in ((0, 0), (36, 0), (0, 36), (36, 36)):
         col = shade(P["stone"], 0.9 + 0.1 * ((gx + gy) % 72 == 0))
         c.rect([gx + 1, gy + 1, gx + 35, gy + 35], col, top=shade(col, 1.1), bottom=shade(col, 0.9))
     c.noise(P["stone_dark"], 40, 11, 1.2, alpha=90)
-    out("72 pixel/Stone_Floor.png", c.final(), "flagstones of the arenas", "RGB")
+    source_tile("Stone_Floor.png", c.final())
     c = Canvas(T, T, rgba((40, 34, 40)))
     for gx, gy in ((0, 0), (36, 0), (0, 36), (36, 36)):
         c.rect([gx + 1, gy + 1, gx + 35, gy + 35], (62, 52, 60), top=(72, 60, 70), bottom=(52, 44, 50))
     c.line([(10, 50), (30, 40), (50, 60)], P["ember"], width=1.5, alpha=180)
-    out("72 pixel/Stone_Floor_Dark.png", c.final(), "floor of the final battle", "RGB")
+    source_tile("Stone_Floor_Dark.png", c.final())
     c = tile(P["stone"], 12, [(P["stone_dark"], 10, (4, 10), 90), (P["stone_light"], 8, (3, 8), 80)])
     for y in (18, 44, 64):
         c.line([(-4, y), (30, y + 3), (50, y - 2), (76, y)], P["stone_dark"], width=2)
-    out("72 pixel/Cliff_Face.png", c.final(), "rock face of the cliffs", "RGB")
+    source_tile("Cliff_Face.png", c.final())
     c = tile(P["moss"], 13, [(P["stone"], 8, (6, 12), 200), (P["grass_dark"], 8, (4, 8), 90)])
-    out("72 pixel/Cliff_Top.png", c.final(), "top of the cliffs", "RGB")
+    source_tile("Cliff_Top.png", c.final())
 
 
 # ---------------------------------------------------------------------------------------------------------
@@ -250,12 +213,6 @@ def props():
     out("72 pixel/Tree_Pine.png", tree("pine", 2 * T, 3 * T), "pine tree, 2 x 3 tiles")
     out("72 pixel/Tree_Stump.png", tree("stump", 2 * T, T), "a felled tree, 2 x 1 tiles")
 
-    c = Canvas(T, T)
-    c.rrect([14, 8, 58, 66], P["wood"], radius=10, outline=INK, width=2, top=P["wood_light"], bottom=P["wood_dark"])
-    for y in (16, 58):
-        c.rect([13, y - 3, 59, y + 3], P["iron_dark"])
-    c.ellipse([18, 6, 54, 16], P["wood_light"], outline=INK, width=1.5)
-    out("72 pixel/Barrel.png", c.final(), "barrel")
     c = Canvas(2 * T, T)
     for x in (10, 72, 134):
         c.rrect([x - 5, 14, x + 5, 66], P["wood"], radius=3, outline=INK, width=2, top=P["wood_light"],
@@ -355,12 +312,6 @@ def props():
            top=P["stone_light"], bottom=P["stone_dark"])
     sun(c, 36, 60, 13, shade(P["stone"], 0.7))
     out("72 pixel/Checkpoint.png", c.final(), "checkpoint stone")
-    c = Canvas(T, T * 2)
-    c.ellipse([0, 20, 72, 100], P["fire_light"], alpha=90)
-    c.poly([(16, 140), (20, 30), (36, 10), (52, 30), (56, 140)], P["stone"], outline=INK, width=2.5,
-           top=P["stone_light"], bottom=P["stone_dark"])
-    sun(c, 36, 60, 13, P["gold"])
-    out("72 pixel/Checkpoint_Active.png", c.final(), "checkpoint stone, lit")
     c = Canvas(T, T)
     c.ellipse([8, 10, 36, 38], P["gold"], outline=INK, width=2, top=shade(P["gold"], 1.2), bottom=P["gold_dark"])
     c.ellipse([16, 18, 28, 30], (0, 0, 0, 0))
@@ -525,10 +476,6 @@ def magic():
         c.poly(star_points(m, m, r, 11, 0.6, 0), col, alpha=a)
     out("72 pixel/Explosion.png", c.final(), "explosion burst")
     c = Canvas(3 * T, 3 * T)
-    c.ellipse([6, 6, 210, 210], (0, 0, 0), alpha=0, outline=P["fire_light"], width=10)
-    c.ellipse([20, 20, 196, 196], (0, 0, 0), alpha=0, outline=P["white"], width=3)
-    out("72 pixel/Shockwave.png", c.final(), "shock wave of the heavy blow")
-    c = Canvas(3 * T, 3 * T)
     m = 1.5 * T
     for i in range(4):
         pts = [(m + (10 + k * 11) * math.cos(math.radians(i * 90 + k * 28)),
@@ -554,29 +501,12 @@ def magic():
     out("72 pixel/Lightning.png", c.final(), "lightning bolt, 2 x 14 tiles")
 
     # Particle sprites.
-    for name, colour in (("Spark", P["fire_light"]), ("Magic_Spark", (230, 160, 255))):
-        out("Particles/%s.png" % name, orb(32, colour).final(), "particle")
     c = Canvas(48, 48)
     c.ellipse([4, 4, 44, 44], (200, 190, 180), alpha=170, radial=(24, 24, 20, (240, 236, 230)))
     out("Particles/Smoke.png", c.final(), "particle: smoke puff")
-    c = Canvas(32, 24)
-    c.ellipse([2, 4, 30, 20], P["leaf"], outline=INK, width=1)
-    c.line([(4, 12), (28, 12)], P["leaf_dark"], width=1)
-    out("Particles/Leaf.png", c.final(), "particle: leaf")
-    c = Canvas(32, 32)
-    c.ellipse([3, 3, 29, 29], P["foam"], alpha=90, outline=P["white"], width=1.5)
-    c.ellipse([9, 8, 15, 14], P["white"])
-    out("Particles/Bubble.png", c.final(), "particle: bubble")
     c = Canvas(32, 32)
     c.poly(star_points(16, 16, 15, 5, 0.45), P["gold"], outline=INK, width=1)
     out("Particles/Star.png", c.final(), "particle: star")
-    c = Canvas(32, 32)
-    c.poly([(4, 28), (16, 2), (28, 28), (16, 22)], P["wood"], outline=INK, width=1)
-    out("Particles/Splinter.png", c.final(), "particle: wood splinter")
-    c = Canvas(32, 32)
-    c.ellipse([4, 10, 28, 22], P["hay"])
-    c.line([(2, 16), (30, 14)], P["hay_dark"], width=1.5)
-    out("Particles/Straw.png", c.final(), "particle: straw")
 
 
 # ---------------------------------------------------------------------------------------------------------
@@ -749,12 +679,6 @@ def hud():
         c.rect([0, 0, 256, 28], fill, top=light, bottom=shade(fill, 0.7))
         c.rect([0, 4, 256, 9], P["white"], alpha=70)
         out("HUD/%s_Bar_Fill.png" % name, c.final(), "%s bar fill; stretches in x" % name.lower())
-    c = Canvas(512, 64)
-    c.rrect([2, 2, 510, 62], (170, 250, 190), radius=26, alpha=110)
-    out("HUD/Companion_Bar_Glow.png", c.final(), "glow over the companion bar when full")
-    c = Canvas(64, 64)
-    c.ellipse([6, 6, 58, 58], (170, 250, 190), outline=(40, 110, 70), width=3, radial=(32, 28, 26, P["white"]))
-    out("HUD/Companion_Icon.png", c.final(), "companion icon beside its bar")
     # The plate under the portrait and the bars keeps them readable over any ground.
     c = Canvas(640, 140)
     c.rrect([3, 3, 637, 137], P["ui_panel"], radius=30, outline=P["ui_gold"], width=3, top=shade(P["ui_panel"], 1.15),
@@ -813,82 +737,11 @@ def hud():
 # ---------------------------------------------------------------------------------------------------------
 # Menus: title screen, boxes, cursor, volume bars, the controls picture and the credits pages
 
-MENU_ENTRIES = [
-    # object name, label, icon
-    ("StartGame", "Start Game", "play"), ("Settings", "Settings", "gear"), ("Controls", "Controls", "pad"),
-    ("Credits", "Credits", "scroll"), ("Quit", "Quit", "door"), ("ExitYes", "Yes", "check"), ("ExitNo", "No", "cross"),
-    ("Back", "Back", "back"), ("ResumeBox", "Resume", "play"), ("Audio", "Audio", "speaker"), ("Music", "Music", "note"),
-    ("Sfx", "Effects", "burst"), ("Resolution", "Resolution", "screen"), ("Re1", "1920 x 1080", "screen"),
-    ("Re2", "1600 x 900", "screen"), ("Re3", "1280 x 720", "screen"), ("ReBack", "Back", "back"),
-    ("FullScreenBox", "Full Screen", "expand"), ("Vsync", "Vertical Sync", "sync"), ("Language", "Language", "bubble"),
-    ("La1", "English", "bubble"), ("La2", "Español", "bubble"), ("La3", "Euskara", "bubble"), ("LaBack", "Back", "back"),
-]
-
-
-def icon(c, kind, x, y, r, col):
-    if kind == "play":
-        c.poly([(x - r * 0.6, y - r), (x + r, y), (x - r * 0.6, y + r)], col)
-    elif kind == "gear":
-        c.poly(star_points(x, y, r, 8, 0.72, 0), col)
-        c.ellipse([x - r * 0.35, y - r * 0.35, x + r * 0.35, y + r * 0.35], P["ui_panel"])
-    elif kind == "pad":
-        c.rrect([x - r, y - r * 0.55, x + r, y + r * 0.55], col, radius=r * 0.5)
-        c.rect([x - r * 0.7, y - r * 0.1, x - r * 0.25, y + r * 0.1], P["ui_panel"])
-        c.rect([x - r * 0.57, y - r * 0.25, x - r * 0.38, y + r * 0.25], P["ui_panel"])
-        for dx, dy in ((0.5, -0.15), (0.7, 0.1)):
-            c.ellipse([x + r * dx - 4, y + r * dy - 4, x + r * dx + 4, y + r * dy + 4], P["ui_panel"])
-    elif kind == "scroll":
-        c.rrect([x - r * 0.7, y - r, x + r * 0.7, y + r], col, radius=4)
-        for i in range(3):
-            c.line([(x - r * 0.4, y - r * 0.5 + i * r * 0.45), (x + r * 0.4, y - r * 0.5 + i * r * 0.45)],
-                   P["ui_panel"], width=2.5)
-    elif kind == "door":
-        c.rrect([x - r * 0.6, y - r, x + r * 0.6, y + r], col, radius=4)
-        c.ellipse([x + r * 0.2, y - 3, x + r * 0.4, y + 3], P["ui_panel"])
-    elif kind == "check":
-        c.line([(x - r, y), (x - r * 0.3, y + r * 0.7), (x + r, y - r * 0.8)], col, width=r * 0.35)
-    elif kind == "cross":
-        c.line([(x - r * 0.8, y - r * 0.8), (x + r * 0.8, y + r * 0.8)], col, width=r * 0.35)
-        c.line([(x - r * 0.8, y + r * 0.8), (x + r * 0.8, y - r * 0.8)], col, width=r * 0.35)
-    elif kind == "back":
-        c.poly([(x - r, y), (x, y - r), (x, y - r * 0.4), (x + r, y - r * 0.4), (x + r, y + r * 0.4), (x, y + r * 0.4),
-                (x, y + r)], col)
-    elif kind == "speaker":
-        c.poly([(x - r, y - r * 0.35), (x - r * 0.4, y - r * 0.35), (x + r * 0.2, y - r), (x + r * 0.2, y + r),
-                (x - r * 0.4, y + r * 0.35), (x - r, y + r * 0.35)], col)
-        c.draw("pieslice", [x + r * 0.1, y - r * 0.7, x + r * 1.0, y + r * 0.7], col, start=-50, end=50)
-    elif kind == "note":
-        c.ellipse([x - r * 0.8, y + r * 0.3, x - r * 0.1, y + r * 0.9], col)
-        c.rect([x - r * 0.25, y - r, x - r * 0.1, y + r * 0.6], col)
-        c.poly([(x - r * 0.25, y - r), (x + r * 0.7, y - r * 0.6), (x + r * 0.7, y - r * 0.2), (x - r * 0.1, y - r * 0.55)],
-               col)
-    elif kind == "burst":
-        c.poly(star_points(x, y, r, 7, 0.45), col)
-    elif kind == "screen":
-        c.rrect([x - r, y - r * 0.7, x + r, y + r * 0.45], col, radius=3)
-        c.rect([x - r * 0.8, y - r * 0.55, x + r * 0.8, y + r * 0.3], P["ui_panel"])
-        c.rect([x - r * 0.2, y + r * 0.45, x + r * 0.2, y + r * 0.8], col)
-    elif kind == "expand":
-        for sx in (-1, 1):
-            for sy in (-1, 1):
-                c.poly([(x + sx * r, y + sy * r), (x + sx * r * 0.2, y + sy * r), (x + sx * r, y + sy * r * 0.2)], col)
-    elif kind == "sync":
-        c.ellipse([x - r, y - r, x + r, y + r], (0, 0, 0), alpha=0, outline=col, width=r * 0.25)
-        c.poly([(x + r * 0.6, y - r * 0.9), (x + r * 1.2, y - r * 0.3), (x + r * 0.4, y - r * 0.2)], col)
-    elif kind == "bubble":
-        c.ellipse([x - r, y - r * 0.75, x + r, y + r * 0.6], col)
-        c.poly([(x - r * 0.4, y + r * 0.4), (x - r * 0.7, y + r), (x, y + r * 0.5)], col)
-
-
-def menu_box(label=None, kind=None, w=480, h=96):
+def menu_box(w=480, h=96):
     c = Canvas(w, h)
     c.rrect([4, 4, w - 4, h - 4], P["ui_panel"], radius=20, outline=INK, width=3, top=shade(P["ui_panel"], 1.35),
             bottom=shade(P["ui_panel"], 0.8))
     c.rrect([12, 12, w - 12, h - 12], (0, 0, 0), radius=14, alpha=0, outline=shade(P["ui_gold"], 0.8), width=2)
-    if kind:
-        icon(c, kind, 56, h / 2, 20, P["ui_light"])
-    if label:
-        c.text((w / 2 + (24 if kind else 0), h / 2 + 1), label, 40, P["ui_light"], stroke=2.5)
     return c.final()
 
 
@@ -1021,8 +874,6 @@ def menus():
         c.ellipse([x - 40, y - 40, x + 40, y + 40], (70, 56, 44), alpha=40)
     out("Menu/Settings_Background.png", c.final().resize((1920, 1080), Image.LANCZOS), "settings background", "RGB")
     out("Menu/Box.png", menu_box(), "plain menu box: the entry's text is drawn over it")
-    for name, label, kind in MENU_ENTRIES:
-        out("Menu/Box_%s.png" % name, menu_box(label, kind), "menu box \"%s\" labelled %s" % (name, label))
     # Every menu box's outline object shows the button, and its text is drawn on it: black, the cream of the
     # selected box and the dark red of a pressed one all read on a mid-tone plate.
     plate = (172, 136, 92)
@@ -1051,9 +902,6 @@ def menus():
         x = 24 + i * 59.2
         c.line([(x, 8), (x, 14)], P["ui_light"], width=2)
     out("Menu/Volume_Bar.png", c.final(), "volume slide (AudioBar, MusicBar, SfxBar)")
-    c = Canvas(1100, 200)
-    c.rrect([4, 4, 1096, 196], P["ui_dark"], radius=30, alpha=235, outline=P["ui_gold"], width=4)
-    out("Menu/Message_Panel.png", c.final(), "panel behind ExitMessage and ReMessage")
 
     rows = [("Move", "Arrow keys", "Left stick"), ("Sprint", "Left Ctrl", "RB"),
             ("Hammer (hold: heavy blow)", "X", "X"), ("Tackle", "C", "A"), ("Spin (hold)", "V", "B"),

@@ -133,7 +133,7 @@ protected:
                        {"mBlendinFactor", 0.0},
                        {"mBlendingTexture", ""},
                        {"mModColor", {{"r", 1.0}, {"g", 0.0}, {"b", 0.0}, {"a", 1.0}}},
-                       {"mTextureName", "..//Resources//Textures//72 pixel/Sand.png"},
+                       {"mTextureName", "..//Resources//Textures//HUD/Lightscreen.png"},
                        {"mbBlendTextures", false},
                        {"mbEmitOutline", false},
                        {"mbPartiallyVisible", false},
@@ -334,7 +334,7 @@ TEST_F(EditorE2ETest, DragUndoSaveAndPickFromTheWindowOverTheLevel)
     // There is no window manager: the window takes the keyboard only when told.
     Xdo("search --name Tarkel windowfocus --sync");
 
-    // The level is up once the red box shows (beside its centre, where its crossed planks meet).
+    // The level is up once the red box shows.
     Screen screen;
     const std::array<int, 2> box = OnScreen(mBoxPixel);
     Pixel seen;

@@ -25,6 +25,24 @@ void MultithreadedLoader::TaskQueued()
     ++mInFlight;
 }
 
+bool MultithreadedLoader::QueueDecode(const void* handle)
+{
+    std::lock_guard lock(mMutex);
+    if (std::find(mWaiting.begin(), mWaiting.end(), handle) != mWaiting.end())
+        return false;
+    mWaiting.push_back(handle);
+    ++mInFlight;
+    return true;
+}
+
+void MultithreadedLoader::DecodeStarted(const void* handle)
+{
+    std::lock_guard lock(mMutex);
+    const auto found = std::find(mWaiting.begin(), mWaiting.end(), handle);
+    if (found != mWaiting.end())
+        mWaiting.erase(found);
+}
+
 void MultithreadedLoader::Push(const DecodedImage& image)
 {
     std::lock_guard lock(mMutex);

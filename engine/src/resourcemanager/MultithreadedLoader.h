@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class ISystem;
 
@@ -28,6 +29,12 @@ public:
 
     // A decode task was queued.
     void TaskQueued();
+    // Counts a decode of the handle as queued, unless one is queued already and has not begun reading its
+    // file: that one will read what a second would, so the caller drops the second (an atlas page the
+    // Spine folder's own listing queued a moment before). False when dropped.
+    bool QueueDecode(const void* handle);
+    // The handle's task begins reading its file; a reload queued from now on decodes again.
+    void DecodeStarted(const void* handle);
     // A worker finished a decode (pixels null when it failed): queued for upload, counted as loaded.
     void Push(const DecodedImage& image);
     // A texture loaded on the main thread.
@@ -52,6 +59,7 @@ private:
     int mLoaded = 0;
     std::thread::id mMainThread;
     std::deque<DecodedImage> mQueue;
+    std::vector<const void*> mWaiting; // handles of queued tasks that have not begun reading
     mutable std::mutex mMutex;
     bool mbFinished = false;
     bool mbBackground = false;

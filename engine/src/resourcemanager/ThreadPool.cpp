@@ -89,7 +89,8 @@ void ThreadPool::Destroy()
 
 void ThreadPool::AddTask(const std::string& path, TResource<Texture>* handle)
 {
-    (*MultithreadedLoader::GetInstance())->TaskQueued();
+    if (!(*MultithreadedLoader::GetInstance())->QueueDecode(handle))
+        return;
     AddTask([path, handle] { TextureImporter::DecodeTask(path, handle); });
 }
 

@@ -127,6 +127,34 @@ TEST_F(MultithreadedLoaderTest, ADecodeInFlightHoldsLoadingOpenAndAnEndedLoaderU
     EXPECT_EQ(mDevice.mImages.size(), uploads);
 }
 
+// The Spine folder's listing queues each atlas page, and the atlas queues it again at once: one decode, one
+// upload. A reload asked for once the file is being read decodes again.
+TEST_F(MultithreadedLoaderTest, ASecondDecodeOfAHandleStillWaitingToReadIsDropped)
+{
+    const std::string path = Png("page.png");
+    TResource<Texture>* handle = Manager().GetResource<Texture>(path);
+    MultithreadedLoader& loader = Loader();
+    EXPECT_TRUE(loader.QueueDecode(handle));
+    EXPECT_FALSE(loader.QueueDecode(handle));
+    const std::string otherPath = Png("other.png");
+    TResource<Texture>* other = Manager().GetResource<Texture>(otherPath);
+    EXPECT_TRUE(loader.QueueDecode(other));
+    EXPECT_EQ(loader.InFlight(), 2);
+
+    TextureImporter::DecodeTask(path, handle);
+    TextureImporter::DecodeTask(otherPath, other);
+    EXPECT_EQ(loader.Loaded(), 2);
+    EXPECT_EQ(loader.InFlight(), 0);
+    EXPECT_TRUE(loader.Update());
+
+    DestroySingleton<MultithreadedLoader>();
+    MultithreadedLoader& again = Loader();
+    EXPECT_TRUE(again.QueueDecode(handle));
+    again.DecodeStarted(handle);
+    EXPECT_TRUE(again.QueueDecode(handle)) << "the first is reading already: the file may have changed";
+    EXPECT_EQ(again.InFlight(), 2);
+}
+
 TEST_F(MultithreadedLoaderTest, ThePoolAlwaysHasAWorker)
 {
     EXPECT_GE(ThreadPool::DefaultWorkerCount(), 1u);

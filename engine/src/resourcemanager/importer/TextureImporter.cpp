@@ -56,6 +56,7 @@ void TextureImporter::DecodeTask(const std::string& path, TResource<Texture>* ha
 {
     // Gives the loading screen time to show before the first uploads.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    (*MultithreadedLoader::GetInstance())->DecodeStarted(handle);
     DecodedImage image = DecodeFile(path);
     if (image.mPixels == nullptr) // one write: workers share the stream
         std::cerr << ("Error stbi_load: " + path + ": " + image.mError + "\n") << std::flush;
