@@ -118,8 +118,10 @@ void SubmitTargets(const RenderManager::CellMap& outlined, Space* space)
 void RenderManager::DrawOutlinedTargets(Space* space)
 {
     // The camera passes draw each target again at the very depth it lays down here: that draw must pass,
-    // or a cleaning camera leaves the uncovered part of the target in its clean colour.
-    glDepthFunc(GL_LEQUAL);
+    // or a cleaning camera leaves the uncovered part of the target in its clean colour. A space without
+    // targets keeps the depth function it has, as the shadow pass left it.
+    if (HasOutlinedTargets(space))
+        glDepthFunc(GL_LEQUAL);
     // Through the space's own cameras: the view of whatever was drawn last would put the depth elsewhere.
     auto cameras = mCameras.find(space);
     if (cameras == mCameras.end())

@@ -185,3 +185,21 @@ TEST_F(RenderPassesGLTest, ABrokenProgramSkipsItsDrawsAndSaysSoOnce)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 } // namespace
+
+// The window's spaces draw with GL_LESS until a shadow pass has run: a space without outlined targets must
+// not switch it, or of two drawables at one depth the later would show where the first always had.
+TEST_F(RenderPassesGLTest, TheDepthFunctionStaysLessUntilAShadowPassOrAnOutlinedTarget)
+{
+    Space plain("Plain");
+    plain.mbDrawShadows = false;
+    GLint func = 0;
+    Render().DrawSpace(&plain);
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    EXPECT_EQ(func, GL_LESS);
+
+    Space shadowed("Shadowed");
+    shadowed.mbDrawShadows = true;
+    Render().DrawSpace(&shadowed);
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    EXPECT_EQ(func, GL_LEQUAL);
+}

@@ -215,20 +215,28 @@ void SpaceList::ToJson(nlohmann::json& level)
         partitioning.CollectCameras();
     nlohmann::json& cameras = level["Cameras"];
     cameras = nlohmann::json::array();
-    // In the spaces' own order: the map is keyed by address, which would reorder the file from run to run.
-    for (Space* space : mSpaces)
+    auto write = [&cameras](const std::vector<CameraComp*>& filed)
     {
-        auto found = partitioning.mCameras.find(space);
-        if (found == partitioning.mCameras.end())
-            continue;
-        for (CameraComp* camera : found->second)
+        for (CameraComp* camera : filed)
             if (camera != nullptr && camera->mOwner != nullptr)
             {
                 nlohmann::json record = nlohmann::json::object();
                 camera->mOwner->ToJson(record);
                 cameras.push_back(std::move(record));
             }
+    };
+    // In the spaces' own order: the map is keyed by address, which would reorder the file from run to run.
+    for (Space* space : mSpaces)
+    {
+        auto found = partitioning.mCameras.find(space);
+        if (found != partitioning.mCameras.end())
+            write(found->second);
     }
+    // Then a camera whose "mSceneSpace" names no space of the level (filed under no space): a save must not
+    // drop it from the file.
+    for (const auto& [space, filed] : partitioning.mCameras)
+        if (std::find(mSpaces.begin(), mSpaces.end(), space) == mSpaces.end())
+            write(filed);
 
     level["mMaxHeight"] = static_cast<double>(render.mMaxHeight);
 }

@@ -102,6 +102,23 @@ TEST_F(SpaceListTest, LevelRoundTripKeepsSpacesCamerasAndSortedFourSpaceLayout)
     EXPECT_EQ(again, saved);
 }
 
+// A camera may name a space the level does not have (renamed or removed in the file): it is still the
+// level's camera, so a save writes it back after the spaces' own.
+TEST_F(SpaceListTest, ACameraOfAnUnknownSpaceSurvivesASave)
+{
+    json level = TwoSpaceLevel();
+    json stray = CameraRecord("Gone", 0, 0);
+    stray["name"] = "Stray";
+    level["Cameras"] = {stray, CameraRecord("MainArea", 0, 0)};
+    Load(level);
+    json saved = json::object();
+    mList->ToJson(saved);
+    ASSERT_EQ(saved["Cameras"].size(), 2u) << saved["Cameras"].dump();
+    EXPECT_EQ(saved["Cameras"][0]["mSceneSpace"], "MainArea");
+    EXPECT_EQ(saved["Cameras"][1]["name"], "Stray");
+    EXPECT_EQ(saved["Cameras"][1]["mSceneSpace"], "Gone");
+}
+
 TEST_F(SpaceListTest, AbsentShadowColourGetsTheLevelDefault)
 {
     RenderProperties::Get().mGeneralShadowColor = {1, 1, 1, 1};
