@@ -56,6 +56,9 @@ void ILogic::Shutdown()
 
 bool ILogic::Edit()
 {
+    // A logic type with fields shows them under its own name; one without is the bare header.
+    if (GetFieldTable() != nullptr)
+        return IComp::Edit();
     const HeaderState header = BeginEditHeader("LogicComponent");
     if (header == HeaderState::Open)
         EndEditHeader();

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <imgui.h>
+#include <imgui_internal.h> // the log buffer
+#include <string>
 
 class ImGuiHarness
 {
@@ -36,5 +38,20 @@ public:
         body();
         ImGui::End();
         ImGui::Render();
+    }
+
+    // The text one frame draws, as ImGui's log writes it: rows top to bottom, one line each.
+    std::string FrameText(const std::function<void()>& body)
+    {
+        std::string text;
+        Frame(
+            [&]
+            {
+                ImGui::LogToBuffer();
+                body();
+                text = GImGui->LogBuffer.c_str();
+                ImGui::LogFinish();
+            });
+        return text;
     }
 };

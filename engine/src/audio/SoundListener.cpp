@@ -1,6 +1,8 @@
 #include "audio/SoundListener.h"
 
+#include "GameObject.h"
 #include "audio/AudioManager.h"
+#include "graphics/RenderManager.h"
 #include "serializer/FieldTable.h"
 
 #include <imgui.h>
@@ -26,6 +28,16 @@ SoundListener::~SoundListener()
 IComp* SoundListener::Clone()
 {
     return new SoundListener(*this);
+}
+
+void SoundListener::DebugDraw()
+{
+    if (mOwner == nullptr)
+        return;
+    RenderManager& render = **RenderManager::GetInstance();
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    render.DrawCircle(mOwner->mPosition, 2.0f * minVolLimit, 100, white, 1.0f);
+    render.DrawCircle(mOwner->mPosition, 2.0f * maxVolLimit, 100, white, 1.0f);
 }
 
 namespace

@@ -14,6 +14,8 @@ public:
     SoundListener& operator=(const SoundListener&) = delete;
 
     IComp* Clone() override;
+    // The hearing range: white circles at the inner and the outer limit around the owner.
+    void DebugDraw() override;
     // The inspector keeps the inner limit below the outer one and the rate equal to their distance.
     const IFieldTable* GetFieldTable() const override;
 

@@ -1,5 +1,7 @@
 #include "ShapeTests.h"
 
+#include "physics/PhysicsDebugDraw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -127,9 +129,10 @@ bool ObbCornerInside(const OrientedBox& a, const BoxFrame& fa, const OrientedBox
 }
 
 // Box against ellipse; the ellipse's radius is looked up along the direction turned by (cosA, sinA), which
-// is the box's angle when the box kernel runs in the box's own frame.
+// is the box's angle when the box kernel runs in the box's own frame. That frame sits at origin in the world,
+// which places the debug mark of the clamped point.
 bool BoxVsEllipse(const Vec2& box, const Vec2& e, float width, float height, float rx, float ry, float cosA,
-                  float sinA, Contact* contact)
+                  float sinA, const Vec2& origin, Contact* contact)
 {
     const float halfW = width * 0.5f;
     const float halfH = height * 0.5f;
@@ -139,6 +142,7 @@ bool BoxVsEllipse(const Vec2& box, const Vec2& e, float width, float height, flo
     const float dist = std::sqrt(distSq);
     const Vec2 dir = dist > 0.0f ? d / dist : Vec2{1.0f, 0.0f};
     const float r = EllipseRadius(rx, ry, Rotate(dir, cosA, sinA));
+    PhysicsDebugDraw::Circle(origin + Rotate(q, cosA, sinA), 20.0f, 10, Color{1.0f, 1.0f, 0.0f, 1.0f});
     if (!(r * r > distSq))
         return false;
     if (contact == nullptr)
@@ -275,14 +279,14 @@ bool ObbVsObb(const OrientedBox& a, const OrientedBox& b, Contact* contact)
 bool AabbVsEllipse(const Vec2& boxCentre, const Vec2& ellipseCentre, float width, float height, float rx,
                    float ry, Contact* contact)
 {
-    return BoxVsEllipse(boxCentre, ellipseCentre, width, height, rx, ry, 1.0f, 0.0f, contact);
+    return BoxVsEllipse(boxCentre, ellipseCentre, width, height, rx, ry, 1.0f, 0.0f, Vec2{}, contact);
 }
 
 bool ObbVsEllipse(const Vec2& boxCentre, const Vec2& ellipseCentre, float width, float height, float rx,
-                  float ry, float angle, Contact* contact)
+                  float ry, float angle, const Vec2& frameOrigin, Contact* contact)
 {
     return BoxVsEllipse(boxCentre, ellipseCentre, width, height, rx, ry, std::cos(angle), std::sin(angle),
-                        contact);
+                        frameOrigin, contact);
 }
 
 bool EllipseVsEllipse(const Vec2& centreA, const Vec2& centreB, float rxA, float ryA, float rxB, float ryB,
@@ -380,7 +384,7 @@ bool TestObbEllipse(const ColliderShape& a, const ColliderShape& b, Contact* con
     const float c = std::cos(box.mRotation);
     const float s = std::sin(box.mRotation);
     if (!ObbVsEllipse({}, ToBoxFrame(ellipse.mCentre, box.mCentre, c, s), box.mSize.x, box.mSize.y,
-                      ellipse.mSize.x * 0.5f, ellipse.mSize.y * 0.5f, box.mRotation, contact))
+                      ellipse.mSize.x * 0.5f, ellipse.mSize.y * 0.5f, box.mRotation, box.mCentre, contact))
         return false;
     if (contact != nullptr)
         ContactToWorld(*contact, box.mCentre, c, s);

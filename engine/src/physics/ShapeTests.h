@@ -22,9 +22,10 @@ bool ObbVsObb(const OrientedBox& a, const OrientedBox& b, Contact* contact);
 bool AabbVsEllipse(const Vec2& boxCentre, const Vec2& ellipseCentre, float width, float height, float rx,
                    float ry, Contact* contact);
 // The ellipse centre and the contact are in the box's frame; angle is the box's, since the ellipse's axes
-// stay those of the world.
+// stay those of the world. frameOrigin is where that frame's origin lies in the world.
+// Both box kernels mark the box point nearest the ellipse centre with a small debug circle, in the world.
 bool ObbVsEllipse(const Vec2& boxCentre, const Vec2& ellipseCentre, float width, float height, float rx,
-                  float ry, float angle, Contact* contact);
+                  float ry, float angle, const Vec2& frameOrigin, Contact* contact);
 bool EllipseVsEllipse(const Vec2& centreA, const Vec2& centreB, float rxA, float ryA, float rxB, float ryB,
                       Contact* contact);
 

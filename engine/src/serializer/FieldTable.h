@@ -364,12 +364,21 @@ private:
     ShownIf mShownIf = nullptr;
 };
 
+// Where a base table's rows go in the inspector; its keys come first everywhere else.
+enum class BaseRows
+{
+    First,
+    Last,
+};
+
 // The fields of T, after those of a base table when one is given (a subclass adds to its base's fields).
 template <typename T> class FieldTable final : public IFieldTable
 {
 public:
     FieldTable(std::initializer_list<Field<T>> fields) : mFields(fields) {}
-    FieldTable(const IFieldTable* base, std::initializer_list<Field<T>> fields) : mBase(base), mFields(fields)
+    FieldTable(const IFieldTable* base, std::initializer_list<Field<T>> fields,
+               BaseRows rows = BaseRows::First)
+        : mBase(base), mFields(fields), mBaseRows(rows)
     {
     }
 
@@ -408,10 +417,12 @@ public:
     }
     bool Edit(IComp& component, FieldEditLog* log) const override
     {
-        bool changed = mBase != nullptr && mBase->Edit(component, log);
+        bool changed = mBase != nullptr && mBaseRows == BaseRows::First && mBase->Edit(component, log);
         for (const Field<T>& field : mFields)
             if (field.Has(kShown))
                 changed |= field.Edit(static_cast<T&>(component), log);
+        if (mBase != nullptr && mBaseRows == BaseRows::Last)
+            changed |= mBase->Edit(component, log);
         return changed;
     }
     nlohmann::json GetValue(const IComp& component, const std::string& key) const override
@@ -452,4 +463,5 @@ private:
 
     const IFieldTable* mBase = nullptr;
     std::vector<Field<T>> mFields;
+    BaseRows mBaseRows = BaseRows::First;
 };

@@ -2,6 +2,8 @@
 // reloaded under them.
 #include "engine/audio/AudioFixture.h"
 
+#include "graphics/RenderManager.h"
+
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
@@ -235,5 +237,26 @@ TEST_F(SoundComponentsTest, ListenerInspectorRestoresTheLinearFall)
     ImGui::EndFrame();
     ImGui::DestroyContext(context);
     EXPECT_EQ(listener->rate, 400.0f);
+}
+// The hearing range: white circles of 100 segments at the inner and the outer limit around the owner.
+TEST_F(SoundComponentsTest, ListenerDrawsItsInnerAndOuterLimits)
+{
+    DestroySingleton<RenderManager>();
+    RenderManager& render = **RenderManager::GetInstance();
+    SoundListener* listener = MakeListener({30.0f, -20.0f});
+    listener->minVolLimit = 50.0f;
+    listener->maxVolLimit = 300.0f;
+    listener->DebugDraw();
+    ASSERT_EQ(render.mDebugLineCount, 200u);
+    const float radii[] = {50.0f, 300.0f};
+    for (int circle = 0; circle < 2; ++circle)
+        for (int i = 0; i < 100; ++i)
+        {
+            const DebugLine& line = render.mDebugLines[circle * 100 + i];
+            const Vec2 from{line.mStart.mPosition.x - 30.0f, line.mStart.mPosition.y + 20.0f};
+            EXPECT_NEAR(from.Length(), radii[circle], 1e-3f) << circle << " " << i;
+            EXPECT_EQ(line.mStart.mColor, (Color{1.0f, 1.0f, 1.0f, 1.0f}));
+        }
+    DestroySingleton<RenderManager>();
 }
 } // namespace

@@ -1,5 +1,10 @@
 #include "physics/ShapeTests.h"
 
+#include "Config.h"
+#include "GameClass.h"
+#include "Singleton.h"
+#include "graphics/RenderManager.h"
+
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -219,4 +224,64 @@ TEST(PointInRotatedRect, StrictInsideTurnedAndUnturned)
             << c.point << " in " << c.centre << " " << c.size << " at " << c.angle;
 }
 
+// A box met by an ellipse marks its point nearest the ellipse centre, in world coordinates, while debug lines
+// are shown; hidden, nothing is queued, since the collision pass runs these every frame.
+TEST(ShapeDebugMarks, BoxAgainstEllipseMarksTheNearestBoxPoint)
+{
+    struct Case
+    {
+        const char* name;
+        ShapeTest test;
+        ColliderShape box;
+        ColliderShape ellipse;
+        bool shown;
+        Vec2 mark;
+    };
+    const Case cases[] = {
+        {"aabb", TestAabbEllipse, Aabb({0, 0}, {100, 100}), Ellipse({0, 70}, 40, 30), true, {0, 50}},
+        {"turned box",
+         TestObbEllipse,
+         Obb({10, 20}, {100, 40}, kQuarterTurn),
+         Ellipse({10, 100}, 8, 6),
+         true,
+         {10, 70}},
+        {"ellipse first", TestAabbEllipse, Ellipse({0, 70}, 40, 30), Aabb({0, 0}, {100, 100}), true, {0, 50}},
+        {"hidden",
+         TestObbEllipse,
+         Obb({10, 20}, {100, 40}, kQuarterTurn),
+         Ellipse({10, 100}, 8, 6),
+         false,
+         {}},
+    };
+    const bool debugLines = DEBUG_LINES;
+    ASSERT_FALSE((*GameClass::GetInstance())->mbEditorMode);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DestroySingleton<RenderManager>();
+        RenderManager& render = **RenderManager::GetInstance();
+        DEBUG_LINES = c.shown;
+        Contact contact{};
+        c.test(c.box, c.ellipse, &contact);
+        if (!c.shown)
+        {
+            EXPECT_EQ(render.mDebugLineCount, 0u);
+            continue;
+        }
+        ASSERT_EQ(render.mDebugLineCount, 10u);
+        Vec2 centre{};
+        for (unsigned i = 0; i < 10; ++i)
+            centre = centre + Vec2{render.mDebugLines[i].mStart.mPosition.x,
+                                   render.mDebugLines[i].mStart.mPosition.y} *
+                                  0.1f;
+        EXPECT_NEAR(centre.x, c.mark.x, 1e-3f);
+        EXPECT_NEAR(centre.y, c.mark.y, 1e-3f);
+        const DebugLine& first = render.mDebugLines[0];
+        const Vec2 rim{first.mStart.mPosition.x - c.mark.x, first.mStart.mPosition.y - c.mark.y};
+        EXPECT_NEAR(rim.Length(), 10.0f, 1e-3f) << "diameter 20";
+        EXPECT_EQ(first.mStart.mColor, (Color{1.0f, 1.0f, 0.0f, 1.0f}));
+    }
+    DEBUG_LINES = debugLines;
+    DestroySingleton<RenderManager>();
+}
 } // namespace

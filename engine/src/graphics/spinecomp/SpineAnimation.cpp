@@ -475,7 +475,8 @@ bool EditCurrentAnimation(SpineAnimation& animation)
 const IFieldTable* SpineAnimation::GetFieldTable() const
 {
     using F = Field<SpineAnimation>;
-    // The file comes before the animation: a copy plays the animation from the file it took.
+    // The file comes before the animation: a copy plays the animation from the file it took. The shared
+    // renderable rows close the inspector, after the skeleton's own.
     static const FieldTable<SpineAnimation> table{
         renderable::CommonFields(),
         {
@@ -488,7 +489,8 @@ const IFieldTable* SpineAnimation::GetFieldTable() const
             F("mbPause", &SpineAnimation::mbPause),
             F("mbFlipX", &SpineAnimation::mbFlipX).Optional(),
             F("mbRotate", &SpineAnimation::mbRotate).Optional().Label(" Rotate "),
-        }};
+        },
+        BaseRows::Last};
     return &table;
 }
 

@@ -1,5 +1,6 @@
 #include "graphics/spinecomp/SpineAnimation.h"
 
+#include "common/ImGuiHarness.h"
 #include "engine/graphics/spinecomp/SpineFixture.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "serializer/FieldTable.h"
@@ -303,5 +304,27 @@ TEST_F(SpineAnimationTest, CopyFromTakesEverySettingAndEqualsComparesThemAll)
     table.SetValue(copy, "mAnimName", nullptr);
     EXPECT_EQ(copy.SpineFileName(), "");
     EXPECT_TRUE(table.GetValue(copy, "mAnimName").is_null());
+}
+// The skeleton's own rows come first, the rows every renderable shares close the section.
+TEST_F(SpineAnimationTest, InspectorShowsTheSkeletonRowsBeforeTheSharedOnes)
+{
+    SpineAnimation& animation = Make(LoadFolder());
+    ImGuiHarness imgui;
+    bool changed = true;
+    const std::string text = imgui.FrameText(
+        [&]
+        {
+            ImGui::SetNextItemOpen(true);
+            changed = animation.Edit();
+        });
+    EXPECT_FALSE(changed);
+    size_t at = text.find('\n', text.find("Animation"));
+    for (const char* row :
+         {" Spine File", " Animation", " Offset", " Relative Size", " Relative Speed", " Pause", " FlipX",
+          " Rotate ", " ModColor", " Visible", "PartiallyVisible", " EmitOutline"})
+    {
+        at = text.find(row, at);
+        ASSERT_NE(at, std::string::npos) << row << " missing or out of order in:\n" << text;
+    }
 }
 } // namespace
