@@ -51,7 +51,7 @@ void PlayerHammerHitState::OnEnter()
     mSwingTimer = 0.0f;
     mbSwingDone = false;
     mbSecondSwingQueued = false;
-    // The spark flag carries over from the last visit: only a new state's first fan frame goes without one.
+    mbHitEffectAllowed = false;
     mSwingsDone = 0;
     mLungeSpeed = gPlayerLungeSpeed;
 

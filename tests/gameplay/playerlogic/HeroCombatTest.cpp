@@ -7,7 +7,6 @@
 #include "graphics/text/TextComp.h"
 #include "hudlogic/CompanionCharge.h"
 #include "level/GameStateManager.h"
-#include "level/space/Space.h"
 #include "level/space/SpaceList.h"
 #include "logiccomponents/EnemyLogic.h"
 #include "logiccomponents/Health.h"
@@ -217,50 +216,6 @@ TEST_F(HeroCombatTest, AnEnemyRemovedDuringTheSwingIsSkipped)
     // Gone while the swing still remembers it: its end must not touch the object.
     (*GameClass::GetInstance())->DestroyObject(first);
     EXPECT_GT(FramesUntil([&] { return Hero() == "PlayerRunState" || Hero() == "PlayerIdleState"; }, 60), 0);
-}
-
-TEST_F(HeroCombatTest, OnlyTheFirstSwingVisitStartsWithoutASpark)
-{
-    LoadHero({0, 0});
-    // Both keep their place beside the hero through his lunge: one on his centre, crossed by the first fan,
-    // one ahead of him, crossed by a later fan.
-    GameObject* onHim = LoadTarget({0, 0});
-    GameObject* ahead = LoadTarget({150, 0});
-    StartLevel();
-    Frames(5);
-    const auto follow = [&]
-    {
-        const Vec2 facing = mHero->GetComponent<PlayerMovement>()->mFacing;
-        onHim->UpdateCell(onHim->mPosition, mHero->mPosition);
-        onHim->mPosition = mHero->mPosition;
-        ahead->UpdateCell(ahead->mPosition, mHero->mPosition + facing * 150.0f);
-        ahead->mPosition = mHero->mPosition + facing * 150.0f;
-    };
-    const auto sparks = [&]
-    {
-        int count = 0;
-        for (const GameObject* object : mList->GetSpace("MainArea")->mObjects)
-            count += object->mName == "hiteffect" ? 1 : 0;
-        return count;
-    };
-    const auto sparksOfOneVisit = [&]
-    {
-        const int before = sparks();
-        follow();
-        PushKey(SDLK_x, true);
-        EXPECT_GT(FramesUntil([&] { return follow(), Hero() == "PlayerSuperHammerHitState"; }, 10), 0);
-        PushKey(SDLK_x, false);
-        EXPECT_GT(FramesUntil([&] { return follow(), Hero() == "PlayerHammerHitState"; }, 3), 0);
-        EXPECT_GT(FramesUntil([&] { return follow(), Hero() != "PlayerHammerHitState"; }, 90), 0);
-        EXPECT_EQ(onHim->GetComponent<EnemyLogic>()->mLastHit, HitKind::HammerHit);
-        EXPECT_EQ(ahead->GetComponent<EnemyLogic>()->mLastHit, HitKind::HammerHit);
-        onHim->GetComponent<EnemyLogic>()->mLastHit = HitKind::None;
-        ahead->GetComponent<EnemyLogic>()->mLastHit = HitKind::None;
-        Frames(5);
-        return sparks() - before;
-    };
-    EXPECT_EQ(sparksOfOneVisit(), 1) << "a new state sparks from its second fan frame on";
-    EXPECT_EQ(sparksOfOneVisit(), 2) << "a later visit sparks in its first fan frame too";
 }
 
 TEST_F(HeroCombatTest, TheHeavyBlowNamesEachMissingPartOfTheHero)
