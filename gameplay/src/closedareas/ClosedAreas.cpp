@@ -205,6 +205,8 @@ void ClosedAreas::CopyFrom(IComp* other)
     range = source->range;
     enemy_count = source->enemy_count;
     initial_enemies = source->initial_enemies;
+    // Replaced, not appended: every archetype sync would otherwise add the archetype's barriers again, and an
+    // arena that rises doubled walls is saved with them.
     mBarriers = source->mBarriers;
 }
 

@@ -63,8 +63,11 @@ void Teleport::Initialize()
     mbRunning = false;
     mbHolding = false;
     mHoldTimer = 0.0f;
+    // The fader sits in the HUD, whose cells are all read at once, no later than the first cell of the world.
     const GameObject* fader = FindLevelObject("fader");
     mFader = fader != nullptr ? fader->GetHandle() : ObjectHandle();
+    if (CheckFound(fader != nullptr, "fader != nullptr", __FILE__, __LINE__))
+        CheckFound(fader->GetComponent<Sprite>() != nullptr, "fader_sprite != nullptr", __FILE__, __LINE__);
     const GameObject* companion = FindCompanion();
     mCompanion = companion != nullptr ? companion->GetHandle() : ObjectHandle();
     const SpaceList* spaces = (*GameClass::GetInstance())->mSpaces;
@@ -115,17 +118,9 @@ void Teleport::OnCollision(BoxCollider* other)
 void Teleport::SetFaderAlpha()
 {
     mFaderColor = Color{1.0f, 1.0f, 1.0f, mFadeAlpha};
-    Sprite* sprite = mFader.Get<Sprite>();
-    if (sprite == nullptr)
-    {
-        if (!mbFaderReported)
-        {
-            mbFaderReported = true;
-            GAME_CHECK(sprite != nullptr);
-        }
-        return;
-    }
-    sprite->mModColor = mFaderColor;
+    // A missing fader was reported on start; the hero still travels, unseen.
+    if (Sprite* sprite = mFader.Get<Sprite>())
+        sprite->mModColor = mFaderColor;
 }
 
 void Teleport::MoveAll()

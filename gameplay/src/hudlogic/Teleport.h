@@ -53,5 +53,4 @@ private:
     void MoveAll();
     bool IsOpenNow() const;
     void ShowOpenness();
-    bool mbFaderReported = false;
 };

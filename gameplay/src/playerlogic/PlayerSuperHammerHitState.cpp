@@ -6,6 +6,7 @@
 #include "graphics/spinecomp/SpineAnimation.h"
 #include "logiccomponents/Health.h"
 #include "logiccomponents/changeanimationscomponent/AnimationChange.h"
+#include "platform/os/Assert.h"
 #include "playerlogic/PlayerActionClock.h"
 #include "playerlogic/PlayerCombat.h"
 #include "playerlogic/PlayerControls.h"
@@ -14,8 +15,9 @@
 
 void PlayerSuperHammerHitState::OnEnter()
 {
-    const PlayerLinks links = CheckedLinksOf(*this);
+    const PlayerLinks links = LinksOf(*this);
     mOwner = links.mOwner;
+    TARKEL_ASSERT(mOwner != nullptr);
     mbFullyCharged = false;
     mbReleased = false;
     mbSpawned = false;
@@ -27,8 +29,14 @@ void PlayerSuperHammerHitState::OnEnter()
     mDirection = links.mDirection;
     mAnimation = links.mAnimation;
     mPlayerInfo = links.mPlayerInfo;
+    if (mOwner == nullptr)
+        return;
+    TARKEL_ASSERT(mHealth != nullptr);
+    TARKEL_ASSERT(mDirection != nullptr);
+    TARKEL_ASSERT(mAnimation != nullptr);
     if (mAnimation != nullptr)
         mAnimation->ChangeAnimation("ZodorSuperHammerHitAnticip");
+    TARKEL_ASSERT(mPlayerInfo != nullptr);
 }
 
 void PlayerSuperHammerHitState::OnUpdate()

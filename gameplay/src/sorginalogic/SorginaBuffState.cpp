@@ -97,7 +97,9 @@ void SorginaBuffState::OnUpdate()
     GameObject* owner = StateOwner(*this);
     if (owner == nullptr || owner->mbPendingDestroy)
         return;
-    // A handle of an object being removed resolves to null; the raw slot still holds it for the mark.
+    // A target being removed resolves to null and ends the buff unmarked: the mark would change nothing on
+    // a dying enemy, and no pointer to it is kept, since it may be deleted before this witch updates again
+    // (her machine rests while a menu is open, the deletion does not).
     GameObject* target = mTarget.Get();
     const bool going = target == nullptr;
     if (mTimer >= mAnimationLength || going)

@@ -159,24 +159,44 @@ TEST_F(TeleportTest, FindsTheCompanionUnderEitherName)
     }
 }
 
-TEST_F(TeleportTest, AMissingFaderIsReportedAndTheHeroStillTravels)
+TEST_F(TeleportTest, AMissingFaderIsReportedOnStartAndTheHeroStillTravels)
 {
-    mHero = Load(HeroRecord({100, 0}));
-    mTrigger = Load(
-        Object("Teleport", "MainArea", {100, 0},
-               nlohmann::json::array({TriggerBody(),
-                                      {{"_type", "BoxCollider"},
-                                       {"mCollSize", {{"x", 300}, {"y", 300}}},
-                                       {"mOffset", {{"x", 0}, {"y", 0}}},
-                                       {"ghost", true},
-                                       {"mCollisionShape", 1}},
-                                      {{"_type", "Teleport"}, {"spawn_point", {{"x", 900}, {"y", 0}}}}})));
-    Frames(120);
-    EXPECT_EQ(mHero->mPosition, Vec2(900, 0));
-    bool reported = false;
-    for (const std::string& text : Asserts())
-        reported |= text.find("sprite != nullptr") != std::string::npos;
-    EXPECT_TRUE(reported);
+    const struct
+    {
+        bool mbFader;
+        const char* mReport;
+    } cases[] = {{false, " fader != nullptr,"}, {true, " fader_sprite != nullptr,"}};
+    for (const auto& c : cases)
+    {
+        MainCamera()->mPosition = {0, 0};
+        GameObject* fader =
+            c.mbFader ? Load(Object("fader", "HUD", {0, 0}, nlohmann::json::array())) : nullptr;
+        mHero = Load(HeroRecord({100, 0}));
+        mTrigger = Load(Object(
+            "Teleport", "MainArea", {100, 0},
+            nlohmann::json::array({TriggerBody(),
+                                   {{"_type", "BoxCollider"},
+                                    {"mCollSize", {{"x", 300}, {"y", 300}}},
+                                    {"mOffset", {{"x", 0}, {"y", 0}}},
+                                    {"ghost", true},
+                                    {"mCollisionShape", 1}},
+                                   {{"_type", "Teleport"}, {"spawn_point", {{"x", 900}, {"y", 0}}}}})));
+        const auto reported = [&]
+        {
+            int count = 0;
+            for (const std::string& text : Asserts())
+                count += text.find(c.mReport) != std::string::npos ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(reported(), 1) << c.mReport << " before any contact";
+        Frames(120);
+        EXPECT_EQ(mHero->mPosition, Vec2(900, 0)) << c.mReport;
+        EXPECT_EQ(reported(), 1) << c.mReport << " once";
+        for (GameObject* object : {mHero, mTrigger, fader})
+            RemoveObject(object);
+        Frames(2);
+        ClearAsserts();
+    }
 }
 
 TEST_F(TeleportTest, TheBackgroundCameraFollowsTheMainCamera)

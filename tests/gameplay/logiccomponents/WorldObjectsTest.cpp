@@ -496,3 +496,29 @@ TEST_F(WorldObjectsTest, WorldComponentsCloneAndCopyTheirSettings)
         EXPECT_TRUE(copy->Equals(source.get())) << type;
     }
 }
+
+using WaterZoneTest = GameWorld;
+
+// In a streamed world a zone's cell may start before the hero's: the zone reports him once and takes him
+// up when he comes.
+TEST_F(WaterZoneTest, AZoneThatStartsBeforeTheHeroFindsHimLater)
+{
+    Load(HudRecords());
+    Load(Object("Lake", "MainArea", {0, 0},
+                nlohmann::json::array({{{"_type", "DetectWater"},
+                                        {"angle", 0.0},
+                                        {"mbToWater", true},
+                                        {"mSize", {{"x", 200}, {"y", 200}}}}})));
+    Frames(3);
+    int reports = 0;
+    for (const std::string& text : Asserts())
+        reports += text.find(" mPlayer != nullptr,") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+
+    GameObject* hero = Load(HeroRecord());
+    Frames(1);
+    GameClass& game = **GameClass::GetInstance();
+    EXPECT_TRUE(game.mbPlayerInWater);
+    EXPECT_TRUE(hero->GetComponent<PlayerMovement>()->mbInWater);
+    game.mbPlayerInWater = false;
+}

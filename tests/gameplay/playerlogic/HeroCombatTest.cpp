@@ -218,6 +218,23 @@ TEST_F(HeroCombatTest, AnEnemyRemovedDuringTheSwingIsSkipped)
     EXPECT_GT(FramesUntil([&] { return Hero() == "PlayerRunState" || Hero() == "PlayerIdleState"; }, 60), 0);
 }
 
+TEST_F(HeroCombatTest, TheHeavyBlowNamesEachMissingPartOfTheHero)
+{
+    Load(Object("player", "MainArea", {0, 0},
+                nlohmann::json::array({Machine({"PlayerSuperHammerHitState"}, "PlayerSuperHammerHitState")}),
+                1));
+    StartLevel();
+    Frames(1);
+    std::vector<std::string> named;
+    for (const std::string& text : Asserts())
+        for (const char* expression : {"mHealth != nullptr", "mDirection != nullptr", "mAnimation != nullptr",
+                                       "mPlayerInfo != nullptr"})
+            if (text.find(std::string(":") + expression + ",") != std::string::npos)
+                named.push_back(expression);
+    EXPECT_EQ(named, (std::vector<std::string>{"mHealth != nullptr", "mDirection != nullptr",
+                                               "mAnimation != nullptr", "mPlayerInfo != nullptr"}));
+}
+
 TEST_F(HeroCombatTest, TheHeavyBlowStrikesWithItsBoxAndTheShake)
 {
     LoadHero({0, 0});

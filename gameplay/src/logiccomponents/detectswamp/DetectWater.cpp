@@ -78,12 +78,16 @@ void DetectWater::Initialize()
 void DetectWater::Update()
 {
     GameObject* player = mPlayer.Get();
+    // A streamed cell may start before the hero's own cell is built: he is looked for until he is there,
+    // and reported once.
+    if (player == nullptr && (player = FindLevelObject("player")) != nullptr)
+        mPlayer = player->GetHandle();
     if (player == nullptr)
     {
         if (!mbPlayerReported)
         {
             mbPlayerReported = true;
-            GAME_CHECK(player != nullptr);
+            ReportMissing("mPlayer != nullptr", __FILE__, __LINE__);
         }
         return;
     }
