@@ -797,15 +797,16 @@ protected:
         return count;
     }
 
-    // Prints the stage's time, the objects that have handles (handles are made on first use) and those the
-    // spaces hold, and starts the next stage's clock.
+    // Prints the stage's time, where the hero stands, the objects that have handles (handles are made on
+    // first use) and those the spaces hold, and starts the next stage's clock.
     void EndStage(const std::string& name)
     {
         std::printf(
-            "[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp, charge %4.1f  %6zu objects with handles, "
-            "%d in the spaces,  peak %ld kB\n",
-            name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(), CompanionCharge.mCharge,
-            ObjectRegistry::LiveCount(), ObjectsInSpaces(), PeakMemoryKb());
+            "[playthrough] %-22s %6.1f s %6d frames  hero %5.1f hp at %.2f, %.2f, charge %4.1f  %6zu objects "
+            "with handles, %d in the spaces,  peak %ld kB\n",
+            name.c_str(), Seconds(mStageStart), mFrames - mStageFrames, HeroHealth(),
+            Hero() != nullptr ? Hero()->mPosition.x : 0.0f, Hero() != nullptr ? Hero()->mPosition.y : 0.0f,
+            CompanionCharge.mCharge, ObjectRegistry::LiveCount(), ObjectsInSpaces(), PeakMemoryKb());
         std::fflush(stdout);
         mStageStart = std::chrono::steady_clock::now();
         mStageFrames = mFrames;
