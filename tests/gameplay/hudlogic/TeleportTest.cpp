@@ -39,16 +39,22 @@ protected:
         mHero->GetComponent<PlayerInfo>()->mWitchKills = witchKills;
         mCompanion = Load(Object(companionName, "MainArea", {50, 50}, nlohmann::json::array()));
         Load(HudRecords());
-        mTrigger = Load(Object("Teleport", "MainArea", {100, 0},
-                               nlohmann::json::array({TriggerBody(),
-                                                      {{"_type", "BoxCollider"},
-                                                       {"mCollSize", {{"x", 300}, {"y", 300}}},
-                                                       {"mOffset", {{"x", 0}, {"y", 0}}},
-                                                       {"ghost", true},
-                                                       {"mCollisionShape", 1}},
-                                                      {{"_type", "Teleport"},
-                                                       {"spawn_point", {{"x", kSpawn.x}, {"y", kSpawn.y}}},
-                                                       {"mbToFinalBattle", finalBattle}}})));
+        nlohmann::json teleport = {{"_type", "Teleport"},
+                                   {"spawn_point", {{"x", kSpawn.x}, {"y", kSpawn.y}}},
+                                   {"mbToFinalBattle", finalBattle}};
+        mTrigger = LoadTrigger(teleport);
+    }
+    // The teleport's trigger on the hero's spot: a ghost box of 300 x 300 with the given Teleport record.
+    GameObject* LoadTrigger(const nlohmann::json& teleport)
+    {
+        return Load(Object("Teleport", "MainArea", {100, 0},
+                           nlohmann::json::array({TriggerBody(),
+                                                  {{"_type", "BoxCollider"},
+                                                   {"mCollSize", {{"x", 300}, {"y", 300}}},
+                                                   {"mOffset", {{"x", 0}, {"y", 0}}},
+                                                   {"ghost", true},
+                                                   {"mCollisionShape", 1}},
+                                                  teleport})));
     }
     Teleport& Logic() const { return *mTrigger->GetComponent<Teleport>(); }
     float FaderAlpha() const { return Find("fader")->GetComponent<Sprite>()->mModColor.a; }
@@ -172,15 +178,7 @@ TEST_F(TeleportTest, AMissingFaderIsReportedOnStartAndTheHeroStillTravels)
         GameObject* fader =
             c.mbFader ? Load(Object("fader", "HUD", {0, 0}, nlohmann::json::array())) : nullptr;
         mHero = Load(HeroRecord({100, 0}));
-        mTrigger = Load(Object(
-            "Teleport", "MainArea", {100, 0},
-            nlohmann::json::array({TriggerBody(),
-                                   {{"_type", "BoxCollider"},
-                                    {"mCollSize", {{"x", 300}, {"y", 300}}},
-                                    {"mOffset", {{"x", 0}, {"y", 0}}},
-                                    {"ghost", true},
-                                    {"mCollisionShape", 1}},
-                                   {{"_type", "Teleport"}, {"spawn_point", {{"x", 900}, {"y", 0}}}}})));
+        mTrigger = LoadTrigger({{"_type", "Teleport"}, {"spawn_point", {{"x", 900}, {"y", 0}}}});
         const auto reported = [&]
         {
             int count = 0;
