@@ -373,6 +373,15 @@ def star_points(cx, cy, r, n=5, inner=0.4, rot=-90):
     return pts
 
 
+def teleport_lamps(c, m, light):
+    """The eight stone lamps round the teleport's ring, lit or dark."""
+    for i in range(8):
+        a = math.radians(i * 45)
+        x, y = m + 126 * math.cos(a), 160 + 112 * math.sin(a)
+        c.rrect([x - 10, y - 10, x + 10, y + 10], P["stone"], radius=3, outline=INK, width=1.5)
+        c.ellipse([x - 4, y - 4, x + 4, y + 4], light)
+
+
 def magic():
     c = Canvas(4 * T, 4 * T)
     m = 2 * T
@@ -383,11 +392,7 @@ def magic():
         pts = [(m + (100 - k * 9) * math.cos(math.radians(a0 + k * 24)),
                 160 + (100 - k * 9) * 0.95 * math.sin(math.radians(a0 + k * 24))) for k in range(10)]
         c.line(pts, P["white"], width=5, alpha=170)
-    for i in range(8):
-        a = math.radians(i * 45)
-        x, y = m + 126 * math.cos(a), 160 + 112 * math.sin(a)
-        c.rrect([x - 10, y - 10, x + 10, y + 10], P["stone"], radius=3, outline=INK, width=1.5)
-        c.ellipse([x - 4, y - 4, x + 4, y + 4], P["magic_blue"])
+    teleport_lamps(c, m, P["magic_blue"])
     out("72 pixel/Teleport.png", c.final(), "teleport to the final battle, open")
 
     # Shut: the same ring round a dull slate seal, its lamps dark, so the open swirl reads as a change.
@@ -400,11 +405,7 @@ def magic():
         c.line([(m - dx, 160 - dy), (m + dx, 160 + dy)], P["night"], width=6, alpha=150)
     c.ellipse([m - 34, 128, m + 34, 192], P["stone"], outline=INK, width=2.5)
     c.ellipse([m - 16, 145, m + 16, 175], P["stone_dark"], outline=INK, width=1.5)
-    for i in range(8):
-        a = math.radians(i * 45)
-        x, y = m + 126 * math.cos(a), 160 + 112 * math.sin(a)
-        c.rrect([x - 10, y - 10, x + 10, y + 10], P["stone"], radius=3, outline=INK, width=1.5)
-        c.ellipse([x - 4, y - 4, x + 4, y + 4], P["night"])
+    teleport_lamps(c, m, P["night"])
     out("72 pixel/Teleport_Closed.png", c.final(), "teleport, shut: a slate seal, its lamps dark")
 
     c = Canvas(3 * T, 3 * T)

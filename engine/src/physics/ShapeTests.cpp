@@ -142,7 +142,8 @@ bool BoxVsEllipse(const Vec2& box, const Vec2& e, float width, float height, flo
     const float dist = std::sqrt(distSq);
     const Vec2 dir = dist > 0.0f ? d / dist : Vec2{1.0f, 0.0f};
     const float r = EllipseRadius(rx, ry, Rotate(dir, cosA, sinA));
-    PhysicsDebugDraw::Circle(origin + Rotate(q, cosA, sinA), 20.0f, 10, Color{1.0f, 1.0f, 0.0f, 1.0f});
+    if (PhysicsDebugDraw::IsShown())
+        PhysicsDebugDraw::Circle(origin + Rotate(q, cosA, sinA), 20.0f, 10, Color{1.0f, 1.0f, 0.0f, 1.0f});
     if (!(r * r > distSq))
         return false;
     if (contact == nullptr)

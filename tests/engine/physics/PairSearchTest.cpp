@@ -283,6 +283,23 @@ std::vector<Shape> Crowd(unsigned seed, int count)
     }
     return shapes;
 }
+
+// The indices of the crowd's static colliders and of its bodies.
+std::pair<std::vector<size_t>, std::vector<size_t>> KindsOf(const std::vector<Shape>& shapes)
+{
+    std::pair<std::vector<size_t>, std::vector<size_t>> kinds;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        (shapes[i].mbBody ? kinds.second : kinds.first).push_back(i);
+    return kinds;
+}
+
+// Moves an object and files it in the cell of its new place.
+void Relocate(GameObject& object, const Vec2& to)
+{
+    object.GetSpace()->RemoveFromGrid(&object);
+    object.mPosition = to;
+    object.GetSpace()->AddToGrid(&object, Space::CellOf(to));
+}
 } // namespace
 
 TEST_F(PairSearchTest, CrowdedSceneMatchesThePlainLoopFrameByFrame)
@@ -298,20 +315,11 @@ TEST_F(PairSearchTest, ChangesBetweenFramesMatchThePlainLoop)
     std::vector<Shape> shapes = Crowd(23, 500);
     MakeScene(shapes);
     RunAndCompare(3);
-    std::vector<size_t> statics;
-    for (size_t i = 0; i < shapes.size(); ++i)
-        if (!shapes[i].mbBody)
-            statics.push_back(i);
+    const auto [statics, bodies] = KindsOf(shapes);
     ASSERT_GT(statics.size(), 20u);
-    const auto relocate = [](GameObject& object, const Vec2& to)
-    {
-        object.GetSpace()->RemoveFromGrid(&object);
-        object.mPosition = to;
-        object.GetSpace()->AddToGrid(&object, Space::CellOf(to));
-    };
     // A static one put where a body is, one grown, one turned, one's shape changed, one's offset changed,
     // and one taken out of the grid.
-    Edit(statics[0], [&](GameObject& object) { relocate(object, mPlain[1]->mPosition); });
+    Edit(statics[0], [&](GameObject& object) { Relocate(object, mPlain[1]->mPosition); });
     Edit(statics[1], [](GameObject& object) { object.GetComponent<BoxCollider>()->mCollSize *= 3.0f; });
     Edit(statics[2], [](GameObject& object) { object.mRotation += 0.7f; });
     Edit(statics[3], [](GameObject& object) { object.GetComponent<BoxCollider>()->mCollisionShape = 2; });
@@ -326,10 +334,6 @@ TEST_F(PairSearchTest, ChangesBetweenFramesMatchThePlainLoop)
         Edit(statics[k], [](GameObject& object) { object.GetComponent<BoxCollider>()->ghost ^= true; });
     RunAndCompare(3);
     // A body teleported and others grown in place: their kept candidates no longer cover them.
-    std::vector<size_t> bodies;
-    for (size_t i = 0; i < shapes.size(); ++i)
-        if (shapes[i].mbBody)
-            bodies.push_back(i);
     Edit(bodies[0], [](GameObject& object) { object.mPosition += Vec2{300.0f, 0.0f}; });
     for (size_t k = 1; k < bodies.size(); k += 4)
         Edit(bodies[k], [](GameObject& object) { object.GetComponent<BoxCollider>()->mCollSize *= 3.0f; });
@@ -343,18 +347,10 @@ TEST_F(PairSearchTest, PassesWithoutABodyInRangeStillSeeChanges)
     std::vector<Shape> shapes = Crowd(31, 300);
     MakeScene(shapes);
     RunAndCompare(2);
-    std::vector<size_t> statics, bodies;
-    for (size_t i = 0; i < shapes.size(); ++i)
-        (shapes[i].mbBody ? bodies : statics).push_back(i);
+    const auto [statics, bodies] = KindsOf(shapes);
     ASSERT_GT(statics.size(), 2u);
-    const auto relocate = [](GameObject& object, const Vec2& to)
-    {
-        object.GetSpace()->RemoveFromGrid(&object);
-        object.mPosition = to;
-        object.GetSpace()->AddToGrid(&object, Space::CellOf(to));
-    };
     for (const size_t b : bodies)
-        Edit(b, [&](GameObject& object) { relocate(object, object.mPosition + Vec2{10000.0f, 0.0f}); });
+        Edit(b, [&](GameObject& object) { Relocate(object, object.mPosition + Vec2{10000.0f, 0.0f}); });
     Edit(statics[0], [](GameObject& object) { object.GetSpace()->RemoveFromGrid(&object); });
     Edit(statics[1], [](GameObject& object) { object.mRotation += 0.5f; });
     RunAndCompare(2);
@@ -362,9 +358,9 @@ TEST_F(PairSearchTest, PassesWithoutABodyInRangeStillSeeChanges)
          [](GameObject& object) { object.GetSpace()->AddToGrid(&object, Space::CellOf(object.mPosition)); });
     Edit(statics[1], [](GameObject& object) { object.mRotation -= 0.5f; });
     for (const size_t b : bodies)
-        Edit(b, [&](GameObject& object) { relocate(object, object.mPosition - Vec2{10000.0f, 0.0f}); });
+        Edit(b, [&](GameObject& object) { Relocate(object, object.mPosition - Vec2{10000.0f, 0.0f}); });
     const Vec2 onto = mPlain[statics[0]]->mPosition;
-    Edit(bodies[0], [&](GameObject& object) { relocate(object, onto); });
+    Edit(bodies[0], [&](GameObject& object) { Relocate(object, onto); });
     EXPECT_GT(RunAndCompare(3), 0u);
 }
 
@@ -375,9 +371,7 @@ TEST_F(PairSearchTest, ListKindsChangedInPlaceMatchThePlainLoop)
     std::vector<Shape> shapes = Crowd(37, 400);
     MakeScene(shapes);
     RunAndCompare(2);
-    std::vector<size_t> statics, bodies;
-    for (size_t i = 0; i < shapes.size(); ++i)
-        (shapes[i].mbBody ? bodies : statics).push_back(i);
+    const auto [statics, bodies] = KindsOf(shapes);
     ASSERT_FALSE(statics.empty());
     ASSERT_FALSE(bodies.empty());
     Edit(statics[0],
